@@ -1,0 +1,168 @@
+#include "net/TNMHTTP.h"
+
+#include <algorithm>
+#include <fstream>
+
+#include "net/HttpRequest.h"
+#include "net/HttpUrl.h"
+#include "net/NetError.h"
+
+namespace net {
+namespace {
+
+constexpr std::size_t kBufferSize = 64 * 1024;
+constexpr int kDefaultPort = 80;
+
+bool IsRedirect(int status) { return status >= 300 && status <= 302; }
+// Codes that lead to another pass; 299 and 303 to 399 repeat the same URL.
+bool NeedsAnotherPass(int status) { return status >= 299 && status <= 399; }
+// Codes after which a cookie and a bare location are carried into the next request.
+bool CarriesOver(int status) { return status >= 300 && status <= 398; }
+
+std::ofstream CreateFile(const std::string& name) {
+    std::ofstream file(name, std::ios::binary | std::ios::trunc);
+    if (!file) throw NetError(CannotCreateFileMessage(name));
+    return file;
+}
+
+}  // namespace
+
+// Puts the pieces of a response where the settings say: into Header and Body, or into the files
+// they name. Header is emptied when the first line is about to arrive and Body when the body
+// starts, so a failure leaves them as the transaction had got them.
+class TNMHTTP::Collector final : public ResponseHandler {
+public:
+    Collector(TNMHTTP& client, const ResponseReader& reader) : client_(client), reader_(reader) {
+        if (client_.OutputFileMode) {
+            headerFile_ = CreateFile(client_.Header);
+        } else {
+            client_.Header.clear();
+        }
+    }
+
+    void OnHeaderLine(std::string_view line) override {
+        if (client_.OutputFileMode) {
+            headerFile_.write(line.data(), static_cast<std::streamsize>(line.size()));
+        } else {
+            client_.Header.append(line);
+        }
+        if (IsHeaderEnd(line)) StartBody();
+    }
+
+    void OnBody(std::string_view data) override {
+        if (client_.InputFileMode) {
+            bodyFile_.write(data.data(), static_cast<std::streamsize>(data.size()));
+        } else {
+            client_.Body.append(data);
+        }
+    }
+
+    void StartBody() {
+        const ResponseFields& fields = reader_.Fields();
+        if (client_.InputFileMode) {
+            bodyFile_ = CreateFile(client_.Body);
+            return;
+        }
+        client_.Body.clear();
+        // Content-Length never ends the body, but it tells how much memory the body will
+        // probably take; reserving it saves the copies of a growing string.
+        if (fields.contentLength) {
+            client_.Body.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(
+                *fields.contentLength, client_.Limits.response.maxBodyBytes)));
+        }
+    }
+
+private:
+    TNMHTTP& client_;
+    const ResponseReader& reader_;
+    std::ofstream headerFile_;
+    std::ofstream bodyFile_;
+};
+
+TNMHTTP::TNMHTTP() : buffer_(kBufferSize) {}
+
+void TNMHTTP::Get(const std::string& url) {
+    // The wait hook runs other handlers of the program while a GET waits; one of them may start
+    // another GET on this client, which must fail without disturbing the one in progress.
+    if (busy_ || Connected()) throw NetError(msg::kAlreadyConnected);
+    busy_ = true;
+    struct Idle {
+        bool& busy;
+        ~Idle() { busy = false; }
+    } idle{busy_};
+    ClearCancel();
+
+    std::string next = url;
+    for (int redirects = 0;; ++redirects) {
+        const ResponseFields fields = RunPass(next);
+        if (!NeedsAnotherPass(status_)) return;
+        if (redirects >= Limits.maxRedirects) throw NetError(msg::kTooManyRedirects);
+
+        if (IsRedirect(status_)) next = location_;
+        if (CarriesOver(status_)) {
+            if (fields.cookie) HeaderInfo.Cookie = *fields.cookie;
+            // A location that is a bare file name is taken as relative to the server's root.
+            // The port goes with it unless it is the default one, or the next request would
+            // land on another server.
+            if (!next.empty() && next.find('/') == std::string::npos) {
+                const std::string port = Port == kDefaultPort ? "" : ":" + std::to_string(Port);
+                next = "http://" + Host + port + "/" + next;
+            }
+        }
+    }
+}
+
+ResponseFields TNMHTTP::RunPass(const std::string& url) {
+    if (url.empty()) throw NetError(msg::kEmptyUrl);
+    if (Port == 0) Port = kDefaultPort;
+    const UrlParts parts = ParseUrl(url);
+    if (parts.port) Port = *parts.port;
+    if (!parts.host.empty()) Host = parts.host;
+    url_ = parts.url;
+    path_ = parts.path;
+
+    const bool viaProxy = !Proxy.empty();
+    const std::string request = BuildGetRequest(viaProxy ? url_ : path_,
+                                                viaProxy ? Route::ViaProxy : Route::Direct, Host,
+                                                HeaderInfo.Cookie);
+    try {
+        Connect(viaProxy ? Proxy : Host, viaProxy ? ProxyPort : Port);
+        SendText(request);
+        ResponseFields fields = ReadResponse();
+        Disconnect();
+        return fields;
+    } catch (...) {
+        Disconnect();
+        throw;
+    }
+}
+
+ResponseFields TNMHTTP::ReadResponse() {
+    ResponseReader reader(Limits.response);
+    Collector collector(*this, reader);
+    status_ = 0;
+    // The header, line by line. A close before the empty line ends it, and the body is empty.
+    bool open = true;
+    while (open && !reader.InBody()) {
+        const std::size_t got = Receive(buffer_.data(), buffer_.size(), ReadStep::HeaderLine);
+        if (got == 0) {
+            open = false;
+            reader.Close();
+            collector.StartBody();
+        } else {
+            reader.Feed(std::string_view(buffer_.data(), got), collector);
+        }
+    }
+    status_ = reader.Fields().status;
+    if (reader.Fields().location) location_ = *reader.Fields().location;
+
+    // The body runs until the server closes; Content-Length is not trusted to end it.
+    while (open) {
+        const std::size_t got = Receive(buffer_.data(), buffer_.size(), ReadStep::Body);
+        if (got == 0) break;
+        reader.Feed(std::string_view(buffer_.data(), got), collector);
+    }
+    return reader.Fields();
+}
+
+}  // namespace net
