@@ -74,7 +74,7 @@ UrlParts ParseUrl(const std::string& url) {
     parts.host = host;
 
     if (path.empty()) {
-        path = "/";
+        path.push_back('/');  // path is empty here
         parts.url += "/";
     }
     parts.path = path;
