@@ -1,6 +1,9 @@
 #include "net/TNMHTTP.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
+#include <cstdint>
 #include <fstream>
 
 #include "net/HttpRequest.h"
@@ -18,6 +21,21 @@ bool IsRedirect(int status) { return status >= 300 && status <= 302; }
 bool NeedsAnotherPass(int status) { return status >= 299 && status <= 399; }
 // Codes after which a cookie and a bare location are carried into the next request.
 bool CarriesOver(int status) { return status >= 300 && status <= 398; }
+
+// Reserves room for a body. Big bodies get transparent huge pages where the system offers them:
+// with ordinary pages, the page faults of touching a fresh 64 MiB string cost more time than
+// receiving the data over loopback.
+void ReserveBody(std::string& body, std::size_t capacity) {
+    constexpr std::uintptr_t kHugePage = 2 * 1024 * 1024;
+    constexpr std::size_t kWorthIt = 4 * kHugePage;
+    body.reserve(capacity);
+    if (body.capacity() < kWorthIt) return;
+    const auto begin = reinterpret_cast<std::uintptr_t>(body.data());
+    const std::uintptr_t first = (begin + kHugePage - 1) & ~(kHugePage - 1);
+    const std::uintptr_t end = (begin + body.capacity()) & ~(kHugePage - 1);
+    // Only advice, and only for whole huge pages inside the string's own block.
+    if (end > first) ::madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE);
+}
 
 std::ofstream CreateFile(const std::string& name) {
     std::ofstream file(name, std::ios::binary | std::ios::trunc);
@@ -53,7 +71,14 @@ public:
         if (client_.InputFileMode) {
             bodyFile_.write(data.data(), static_cast<std::streamsize>(data.size()));
         } else {
-            client_.Body.append(data);
+            std::string& body = client_.Body;
+            if (body.capacity() - body.size() < data.size()) {
+                // Grow geometrically as append would, but through ReserveBody.
+                const std::size_t cap = client_.Limits.response.maxBodyBytes;
+                ReserveBody(body, std::max(body.size() + data.size(),
+                                           std::min(2 * body.capacity(), cap)));
+            }
+            body.append(data);
         }
     }
 
@@ -67,8 +92,8 @@ public:
         // Content-Length never ends the body, but it tells how much memory the body will
         // probably take; reserving it saves the copies of a growing string.
         if (fields.contentLength) {
-            client_.Body.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(
-                *fields.contentLength, client_.Limits.response.maxBodyBytes)));
+            ReserveBody(client_.Body, static_cast<std::size_t>(std::min<std::uint64_t>(
+                                          *fields.contentLength, client_.Limits.response.maxBodyBytes)));
         }
     }
 
@@ -105,8 +130,11 @@ void TNMHTTP::Get(const std::string& url) {
             // The port goes with it unless it is the default one, or the next request would
             // land on another server.
             if (!next.empty() && next.find('/') == std::string::npos) {
-                const std::string port = Port == kDefaultPort ? "" : ":" + std::to_string(Port);
-                next = "http://" + Host + port + "/" + next;
+                std::string prefix = "http://";
+                prefix += Host;
+                if (Port != kDefaultPort) prefix += ':' + std::to_string(Port);
+                prefix += '/';
+                next.insert(0, prefix);
             }
         }
     }
