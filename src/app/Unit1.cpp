@@ -1,0 +1,319 @@
+#include "app/Unit1.h"
+
+#include "app/AppWindows.h"
+#include "app/Constantes.h"
+#include "app/EnglishTexts.h"
+#include "app/Recurso.h"
+#include "info/Ventanaayuda.h"
+#include "platform/Artwork.h"
+#include "platform/Dialogs.h"
+#include "platform/EventLoop.h"
+#include "platform/WidgetLookup.h"
+
+namespace tp {
+
+namespace {
+
+constexpr int kTopBarHeight = 33;
+constexpr int kDesignWidth = 960;
+constexpr int kDesignHeight = 600;
+
+// Paints a picture stretched over a whole widget, under its children.
+void stretchBackground(Gtk::Widget& widget, const std::string& picture) {
+    widget.signal_draw().connect(
+        [&widget, picture](const Cairo::RefPtr<Cairo::Context>& cr) {
+            auto p = artwork(picture);
+            cr->save();
+            cr->scale(double(widget.get_allocated_width()) / p->get_width(),
+                      double(widget.get_allocated_height()) / p->get_height());
+            Gdk::Cairo::set_source_pixbuf(cr, p, 0, 0);
+            cr->paint();
+            cr->restore();
+            return false;
+        },
+        false);
+}
+
+}  // namespace
+
+TForm1::TForm1(const Paths& paths, BrowserFactory& browsers, AppWindows& windows)
+    : paths_(paths), windows_(windows) {
+    set_name("Form1");
+    set_title(kMainCaption);
+    set_default_size(kDesignWidth, kDesignHeight);
+    set_position(Gtk::WIN_POS_CENTER);
+
+    buildTopBar();
+    root_.pack_start(topBar_, false, false);
+
+    for (int n = 1; n <= 4; ++n) {
+        PanePolicy policy;
+        policy.number = n;
+        policy.toolbarHeight = n == 1 ? 57 : 56;
+        policy.addressRightMargin = n == 1 ? 15 : 16;
+        panes_[n - 1] =
+            std::make_unique<Pane>(PaneNames::forMainPane(n), policy, browsers.create(), *this);
+        panel2_.addChild(panes_[n - 1]->frame());
+        panes_[n - 1]->frame().show();
+    }
+    centro_.set_name("centro");
+    centro_.set_visible_window(false);
+    centroImage_.set(artwork("centrooff"));
+    centro_.add(centroImage_);
+    centro_.signal_realize().connect([this] {
+        if (auto w = centro_.get_window()) w->set_cursor(Gdk::Cursor::create(get_display(), Gdk::FLEUR));
+    });
+    panel2_.addChild(centro_);
+    centro_.show_all();
+    panel2_.onResize = [this](int w, int h) { Panel2Resize(w, h); };
+    root_.pack_start(panel2_, true, true);
+    panel2_.show();
+
+    panel35_.set_name("Panel35");
+    panel35_.set_size_request(-1, 45);
+    scrollBox1_.set_name("ScrollBox1");
+    scrollBox1_.set_policy(Gtk::POLICY_AUTOMATIC, Gtk::POLICY_NEVER);
+    panel35_.pack_start(scrollBox1_, true, true);
+    scrollBox1_.show();
+    root_.pack_start(panel35_, false, false);  // hidden until a detached window exists
+    add(root_);
+    root_.show();
+
+    // The panes' keyboard hook goes into the application's slot now and
+    // again whenever this window becomes the active one.
+    installMessageHook([this](GdkEvent* e) { return keyboardHook(e); });
+    property_is_active().signal_changed().connect([this] {
+        if (is_active()) FormActivate();
+    });
+
+    // Centre the meeting point in the pane area of the design size.
+    CenterX = centredStarEdge(kDesignWidth, kStarWidth) + kStarWidth / 2;
+    CenterY = centredStarEdge(kDesignHeight - kTopBarHeight, kStarHeight) + kStarHeight / 2;
+}
+
+TForm1::~TForm1() {
+    installMessageHook(nullptr);
+    for (auto& p : panes_) {
+        if (p) static_cast<Gtk::Container&>(panel2_).remove(p->frame());
+        p.reset();
+    }
+}
+
+void TForm1::buildTopBar() {
+    topBar_.set_name("Panel1");
+    topBar_.set_size_request(-1, kTopBarHeight);
+    stretchBackground(topBar_, "topbar");
+    panel1_.set_size_request(560, kTopBarHeight);
+    topBar_.pack_start(panel1_, false, false);
+
+    image2_.set_name("Image2");
+    image2_.set(artwork("logo"));
+    panel1_.put(image2_, 4, 0);
+    label7_.set_name("Label7");
+    label7_.set_text(kVersionLabel);
+    label7_.get_style_context()->add_class("tp-version");
+    panel1_.put(label7_, 148, 12);
+
+    auto addTop = [this](const std::string& name, const std::string& picture, int x, int w,
+                         int h) -> ImageButton& {
+        topButtons_.push_back(std::make_unique<ImageButton>(name, picture, w, h));
+        panel1_.put(*topButtons_.back(), x, 6);
+        return *topButtons_.back();
+    };
+    for (int n = 1; n <= 4; ++n)
+        addTop("bt" + std::to_string(n), "max" + std::to_string(n), 208 + 28 * (n - 1), 24, 25)
+            .setCommand([this, n] { maximizePane(n); });
+    addTop("bt1234", "max1234", 320, 24, 25).setCommand([this] { showFourPanes(); });
+    addTop("Image4", "MenuES", 356, 56, 25);
+    addTop("NoPopup", "NoPopupOFF", 424, 76, 19);
+
+    label6_.set_name("Label6");
+    label6_.get_style_context()->add_class("tp-counter");
+    panel1_.put(label6_, 504, 9);
+
+    label1_.set_name("Label1");
+    label1_.set_text("Donar...");
+    label1_.get_style_context()->add_class("tp-link");
+    label1Box_.set_visible_window(false);
+    label1Box_.add(label1_);
+    logoFabricante_.set_name("logofabricante");
+    logoFabricante_.set(artwork("makerlogo"));
+    // The link and the maker's logo keep to the right-hand end.
+    topBar_.pack_end(logoFabricante_, false, false, 6);
+    topBar_.pack_end(label1Box_, false, false, 10);
+    topBar_.show_all();
+    panel1_.show_all();
+}
+
+void TForm1::ApplyEnglishTexts() {
+    applyTexts(*this, mainWindowEnglishTexts());
+    if (auto* menu = findWidget(*this, "Image4"))
+        static_cast<ImageButton*>(menu)->setPicture("MenuEN");
+    for (auto& p : panes_) {
+        if (auto* lock = dynamic_cast<Gtk::Container*>(&p->lockIndicator()))
+            for (Gtk::Widget* child : lock->get_children())
+                if (auto* image = dynamic_cast<Gtk::Image*>(child)) image->set(artwork("securezone"));
+    }
+    donationAddress_ = kDonationPage;
+}
+
+void TForm1::FormCreate() {
+    ApplyEnglishTexts();
+    paths_.ensureDataFolder();
+
+    ProfileFile file(paths_.settingsFile());
+    placement_ = readPlacement(file);
+    set_default_size(std::max(placement_.width, 1), std::max(placement_.height, 1));
+    move(placement_.left, placement_.top);
+    maximizeRequested_ = placement_.state == 2;
+    if (maximizeRequested_) maximize();
+
+    // Centre again in the pane area of the size just read.
+    CenterX = centredStarEdge(placement_.width, kStarWidth) + kStarWidth / 2;
+    CenterY = centredStarEdge(placement_.height - kTopBarHeight, kStarHeight) + kStarHeight / 2;
+
+    settings_ = readMainSettings(file, paths_.defaultStartPage());
+    NoPopupActive = settings_.noPopupActive;
+    RebuildFavoritesMenu();
+    for (const std::string& page : readStartupPages(file)) OpenDetachedWindow(page, page, page);
+    LayoutTaskbar();
+    showPopupBlockerState();
+
+    for (int n = 1; n <= 4; ++n) pane(n).browser().Navigate(settings_.startPages[n - 1]);
+}
+
+void TForm1::ShowFirstTime() {
+    if (!shown_) {
+        shown_ = true;
+        FormShow();
+    }
+    show();
+}
+
+void TForm1::FormShow() {
+    pane(1).browser().GrabFocus();
+    FetchAnnouncements();
+    if (settings_.showHelp && windows_.help) dialogs().showModal(*windows_.help);
+}
+
+void TForm1::FormActivate() { installMessageHook([this](GdkEvent* e) { return keyboardHook(e); }); }
+
+bool TForm1::on_delete_event(GdkEventAny*) {
+    FormClose();
+    hide();
+    return true;
+}
+
+void TForm1::FormClose() {
+    paths_.ensureDataFolder();
+    if (auto w = get_window()) {
+        get_position(placement_.left, placement_.top);
+        get_size(placement_.width, placement_.height);
+        const auto state = w->get_state();
+        placement_.state = (state & Gdk::WINDOW_STATE_MAXIMIZED) ? 2
+                           : (state & Gdk::WINDOW_STATE_ICONIFIED) ? 1
+                                                                    : 0;
+    }
+    try {
+        ProfileFile file(paths_.settingsFile());
+        writeOnClose(file, placement_, settings_, paths_.defaultStartPage());
+    } catch (const ProfileWriteError& e) {
+        // The user hears of it, and the program still closes.
+        showErrorBox(e.what());
+    }
+}
+
+void TForm1::showPopupBlockerState() {
+    if (auto* sw = dynamic_cast<ImageButton*>(findWidget(topBar_, "NoPopup")))
+        sw->setPicture(NoPopupActive ? "NoPopupON" : "NoPopupOFF");
+    label6_.set_visible(NoPopupActive);
+}
+
+// --- four-pane layout -----------------------------------------------------
+
+void TForm1::Panel2Resize(int width, int height) {
+    if (ViewState == 1234) {
+        CenterX = pointFromPercent(width, CenterPctX);
+        CenterY = pointFromPercent(height, CenterPctY);
+        layoutPanes();
+    } else {
+        Pane& p = pane(ViewState);
+        panel2_.place(p.frame(), Rect{0, 0, width, height});
+        p.setSize(width, height);
+        p.setAddressWidth(width - 40);
+    }
+    LayoutTaskbar();
+}
+
+void TForm1::layoutPanes() {
+    const int w = panel2_.areaWidth(), h = panel2_.areaHeight();
+    FourPaneLayout l = layoutFourPanes(w, h, CenterX, CenterY);
+    for (int n = 1; n <= 4; ++n) {
+        panel2_.place(pane(n).frame(), l.panes[n - 1]);
+        pane(n).setSize(l.panes[n - 1].width, l.panes[n - 1].height);
+    }
+    panel2_.place(centro_, l.star);
+}
+
+void TForm1::maximizePane(int n) {
+    ViewState = n;
+    for (int i = 1; i <= 4; ++i) pane(i).frame().set_visible(i == n);
+    centro_.hide();
+    const int w = panel2_.areaWidth(), h = panel2_.areaHeight();
+    panel2_.place(pane(n).frame(), Rect{0, 0, w, h});
+    pane(n).setSize(w, h);
+    for (auto& p : panes_) p->setShowFourVisible(true);
+    processMessages();
+}
+
+void TForm1::showFourPanes() {
+    for (auto& p : panes_) p->setShowFourVisible(false);
+    ViewState = 1234;
+    for (auto& p : panes_) p->frame().show();
+    centro_.show();
+    CenterX = pointFromPercent(panel2_.areaWidth(), CenterPctX);
+    CenterY = pointFromPercent(panel2_.areaHeight(), CenterPctY);
+    layoutPanes();
+    processMessages();
+}
+
+// --- pane host ------------------------------------------------------------
+
+std::string TForm1::homeAddress(int n) { return settings_.startPages.at(n - 1); }
+std::string TForm1::searchAddress(int n) { return settings_.searchPages.at(n - 1); }
+
+void TForm1::configureSearchers() {
+    // The configuration dialog opens on its "Searchers" page once it exists.
+}
+
+void TForm1::showEditMenu(int n) { editTarget_ = n; }
+
+void TForm1::showFavorites(int) {}
+
+void TForm1::openInNewWindow(int n) {
+    const std::string address = pane(n).browser().LocationURL();
+    OpenDetachedWindow(address, address, address);
+}
+
+void TForm1::goToTypedAddress(int n) {
+    Pane& p = pane(n);
+    p.browser().Navigate(p.addressEntry().get_text());
+    p.browser().GrabFocus();
+}
+
+// --- operations that later parts of the program fill in --------------------
+
+void TForm1::LayoutTaskbar() {}
+void TForm1::OpenDetachedWindow(const std::string&, const std::string&, const std::string&) {}
+void TForm1::RebuildFavoritesMenu() {}
+void TForm1::FetchAnnouncements() {}
+
+// --- keyboard hook --------------------------------------------------------
+
+bool TForm1::keyboardHook(GdkEvent* event) {
+    // WebKit's context menu would swallow the second press of a right double
+    // click anyway; dropping it here keeps the page from seeing it at all.
+    return event->type == GDK_2BUTTON_PRESS && event->button.button == 3;
+}
+
+}  // namespace tp

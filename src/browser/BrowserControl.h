@@ -1,0 +1,80 @@
+#pragma once
+
+#include <sigc++/sigc++.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace Gtk {
+class Widget;
+}
+
+namespace tp {
+
+// Commands of ExecWB, with the numbers the program has always used for them.
+enum class ExecCommand { SaveAs = 4, Print = 6, Cut = 11, Copy = 12, Paste = 13, SelectAll = 17,
+                         ClearSelection = 18 };
+enum class ExecOption { Default = 0, PromptUser = 1 };
+
+// Refresh2 levels; only "completely" (not from the cache) is used.
+inline constexpr int REFRESH_COMPLETELY = 3;
+
+class BrowserControl;
+
+// A page asks for a new window. The handler either cancels it or hosts it in
+// a browser it made with BrowserFactory::createRelated for this control.
+struct NewWindowRequest {
+    std::string url;
+    bool userGesture = false;
+    bool cancel = false;
+    BrowserControl* host = nullptr;
+};
+
+// What the program asks of a browser: operations that start work and return
+// at once, and events that report the outcome. Every operation ignores
+// failures: a command that cannot be carried out does nothing.
+class BrowserControl {
+public:
+    virtual ~BrowserControl() = default;
+
+    // Accepts what a user types: a full URL, a bare host or host:port/path,
+    // an absolute local path, or a lone "\" for the root folder listing.
+    virtual void Navigate(const std::string& address) = 0;
+    virtual void GoBack() = 0;
+    virtual void GoForward() = 0;
+    virtual void Refresh2(int level) = 0;
+    virtual void Stop() = 0;
+    virtual void ExecWB(ExecCommand command, ExecOption option) = 0;
+    // The address of the page shown; local files read as file:// URLs.
+    virtual std::string LocationURL() const = 0;
+    // The title of the HTML page shown; absent for folder views, failed loads
+    // and documents that are not HTML pages.
+    virtual std::optional<std::string> DocumentTitle() const = 0;
+    // Opens the find-in-page dialog on the page; false when there is no page.
+    virtual bool ShowFindDialog() = 0;
+    virtual void GrabFocus() = 0;
+    virtual bool HasFocus() const = 0;
+    virtual Gtk::Widget& widget() = 0;
+
+    sigc::signal<void(const std::string&)> StatusTextChange;
+    sigc::signal<void(const std::string&)> TitleChange;
+    sigc::signal<void(int progress, int maximum)> ProgressChange;
+    sigc::signal<void()> DownloadBegin;
+    sigc::signal<void()> DownloadComplete;
+    sigc::signal<void()> NavigateComplete2;
+    sigc::signal<void(int level)> SetSecureLockIcon;
+    sigc::signal<void(const std::string& url)> BeforeNavigate2;
+    sigc::signal<void(NewWindowRequest&)> NewWindow2;
+};
+
+// Makes browsers: the real engine in the program, a fake in GUI tests.
+class BrowserFactory {
+public:
+    virtual ~BrowserFactory() = default;
+    virtual std::unique_ptr<BrowserControl> create() = 0;
+    // A browser that can host the new window `opener` asked for.
+    virtual std::unique_ptr<BrowserControl> createRelated(BrowserControl& opener) = 0;
+};
+
+}  // namespace tp

@@ -1,0 +1,12 @@
+#include "favorites/Config.h"
+
+namespace tp {
+
+Tconfiguracion::Tconfiguracion() {
+    set_name("configuracion");
+    set_title("Configuration");
+    set_default_size(560, 420);
+    set_position(Gtk::WIN_POS_CENTER);
+}
+
+}  // namespace tp

@@ -1,0 +1,280 @@
+#include "pane/Pane.h"
+
+#include "pane/PaneRules.h"
+#include "platform/Artwork.h"
+#include "platform/Dialogs.h"
+#include "platform/TextUtil.h"
+
+namespace tp {
+
+namespace {
+
+constexpr int kStatusBarHeight = 17;
+constexpr int kAddressLeft = 42;
+constexpr int kRowTwoTop = 31;
+
+std::string numbered(const char* prefix, int n) { return prefix + std::to_string(n); }
+
+}  // namespace
+
+PaneNames PaneNames::forMainPane(int n) {
+    PaneNames p;
+    p.frame = numbered("Panel", 2 + n);
+    p.toolbar = numbered("Panel", 6 + n);
+    p.content = numbered("Panel", 10 + n);
+    p.announcementBar = numbered("Panel", 14 + n);
+    p.announcementButton = numbered("Button", n);
+    p.bannerStrip = numbered("Panel", 18 + n);
+    p.bannerBrowser = numbered("CppWebBrowser", 5 + n);
+    static const int statusBars[] = {24, 23, 25, 26};
+    p.statusBar = numbered("Panel", statusBars[n - 1]);
+    p.lock = numbered("candado", n);
+    p.progressPanel = numbered("Panel", 26 + n);
+    p.progressBar = numbered("ProgressBar", n);
+    p.percentLabel = numbered("Label", 1 + n);
+    p.statusLabel = numbered("Label", 8 + 2 * n);
+    p.browser = numbered("CppWebBrowser", n);
+    p.addressBox = numbered("ComboBox", n);
+    p.toolbarBackground = numbered("barra", n);
+    p.go = numbered("go", n);
+    p.bn = numbered("bn", n);
+    p.at = numbered("at", n);
+    p.ad = numbered("ad", n);
+    p.re = numbered("re", n);
+    p.ho = numbered("ho", n);
+    p.bu = numbered("bu", n);
+    p.st = numbered("st", n);
+    p.sa = numbered("sa", n);
+    p.im = numbered("im", n);
+    p.fa = numbered("fa", n);
+    p.but = numbered("but", n);
+    p.ed = numbered("ed", n);
+    p.di = numbered("di", n);
+    p.an = numbered("an", n);
+    p.to = numbered("to", n);
+    return p;
+}
+
+Pane::Pane(const PaneNames& names, const PanePolicy& policy,
+           std::unique_ptr<BrowserControl> browser, PaneHost& host)
+    : names_(names), policy_(policy), host_(host), browser_(std::move(browser)) {
+    frame_.set_name(names_.frame);
+    frame_.put(inner_, 0, 0);
+    inner_.show();
+
+    buildToolbar();
+    inner_.pack_start(toolbar_, false, false);
+
+    content_.set_name(names_.content);
+    content_.set_shadow_type(Gtk::SHADOW_IN);
+    announcementBar_.set_name(names_.announcementBar);
+    announcementText_.set_xalign(0);
+    announcementRow_.pack_start(announcementText_, true, true, 6);
+    announcementClose_.set_name(names_.announcementButton);
+    announcementClose_.set_relief(Gtk::RELIEF_NONE);
+    announcementClose_.signal_clicked().connect([this] { announcementBar_.hide(); });
+    announcementRow_.pack_end(announcementClose_, false, false);
+    announcementBar_.add(announcementRow_);
+    announcementRow_.show_all();
+    announcementBar_.get_style_context()->add_class("tp-announcement");
+    bannerStrip_.set_name(names_.bannerStrip);
+    contentBox_.pack_start(announcementBar_, false, false);
+    contentBox_.pack_start(bannerStrip_, false, false);
+    Gtk::Widget& view = browser_->widget();
+    view.set_name(names_.browser);
+    contentBox_.pack_start(view, true, true);
+    view.show();
+    content_.add(contentBox_);
+    contentBox_.show();
+    inner_.pack_start(content_, true, true);
+    content_.show();
+
+    buildStatusBar();
+    inner_.pack_end(statusBar_, false, false);
+
+    connectBrowser();
+}
+
+Pane::~Pane() {
+    for (auto& c : connections_) c.disconnect();
+    // The browser's widget lives in our box; take it out before the browser
+    // (which owns it) goes.
+    contentBox_.remove(browser_->widget());
+}
+
+ImageButton& Pane::addButton(const std::string& name, const std::string& picture, int x, int y,
+                             int w, int h) {
+    auto button = std::make_unique<ImageButton>(name, picture, w, h);
+    toolbar_.put(*button, x, y);
+    button->show();
+    buttons_.push_back(std::move(button));
+    return *buttons_.back();
+}
+
+ImageButton& Pane::button(const std::string& name) {
+    for (auto& b : buttons_)
+        if (b->get_name() == name) return *b;
+    throw std::out_of_range("no button " + name);
+}
+
+void Pane::buildToolbar() {
+    toolbar_.set_name(names_.toolbar);
+    toolbar_.set_size_request(-1, policy_.toolbarHeight);
+    toolbar_.signal_draw().connect(
+        [this](const Cairo::RefPtr<Cairo::Context>& cr) {
+            auto picture = artwork("barra");
+            const double w = toolbar_.get_allocated_width(), h = toolbar_.get_allocated_height();
+            cr->save();
+            cr->scale(w / picture->get_width(), h / picture->get_height());
+            Gdk::Cairo::set_source_pixbuf(cr, picture, 0, 0);
+            cr->paint();
+            cr->restore();
+            return false;
+        },
+        false);
+
+    addressBox_.set_name(names_.addressBox);
+    addressBox_.get_style_context()->add_class("tp-address");
+    addressBox_.set_size_request(400, 24);
+    toolbar_.put(addressBox_, kAddressLeft, 3);
+    addressBox_.show();
+
+    auto& go = addButton(names_.go, "go", 12, 3, 24, 24);
+    go.setCommand([this] { host_.goToTypedAddress(policy_.number); });
+
+    const int n = policy_.number;
+    const int y = kRowTwoTop;
+    addButton(names_.bn, "max" + std::to_string(n), 12, y, 24, 25)
+        .setCommand([this] { host_.maximizePane(policy_.number); });
+    addButton(names_.at, "back", 42, y, 24, 26)
+        .setCommand([this] { browser_->GoBack(); });
+    addButton(names_.ad, "forward", 71, y, 24, 26)
+        .setCommand([this] { browser_->GoForward(); });
+    addButton(names_.re, "reload", 100, y, 24, 26)
+        .setCommand([this] { browser_->Refresh2(REFRESH_COMPLETELY); });
+    addButton(names_.ho, "home", 129, y, 24, 26)
+        .setCommand([this] { browser_->Navigate(host_.homeAddress(policy_.number)); },
+                    ImageButton::Rise::BeforeCommand);
+    addButton(names_.bu, "search", 158, y, 24, 26)
+        .setCommand([this] { search(); }, ImageButton::Rise::BeforeCommand);
+    addButton(names_.st, "stop", 187, y, 24, 26).setCommand([this] { browser_->Stop(); });
+    addButton(names_.sa, "save", 216, y, 24, 26)
+        .setCommand([this] { browser_->ExecWB(ExecCommand::SaveAs, ExecOption::Default); });
+    addButton(names_.im, "print", 245, y, 24, 26)
+        .setCommand([this] { browser_->ExecWB(ExecCommand::Print, ExecOption::PromptUser); });
+    addButton(names_.fa, "favorites", 274, y, 24, 26)
+        .setCommand([this] { host_.showFavorites(policy_.number); });
+    addButton(names_.but, "find", 303, y, 24, 26)
+        .setCommand([this] { browser_->ShowFindDialog(); });
+    addButton(names_.ed, "edit", 332, y, 24, 26)
+        .setCommand([this] { host_.showEditMenu(policy_.number); });
+    addButton(names_.di, "disks", 361, y, 24, 26).setCommand([this] {
+        browser_->Navigate("\\");
+        browser_->GrabFocus();
+    });
+    addButton(names_.an, "newwindow", 390, y, 24, 26)
+        .setCommand([this] { host_.openInNewWindow(policy_.number); });
+    addButton(names_.to, "max1234", 419, y, 24, 25)
+        .setCommand([this] { host_.showFourPanes(); });
+    setShowFourVisible(false);
+    toolbar_.show();
+}
+
+void Pane::buildStatusBar() {
+    statusBar_.set_name(names_.statusBar);
+    statusBar_.get_style_context()->add_class("tp-statusbar");
+    statusBar_.set_size_request(-1, kStatusBarHeight);
+
+    progressPanel_.set_name(names_.progressPanel);
+    progressPanel_.set_size_request(136, -1);
+    progressBar_.set_name(names_.progressBar);
+    progressBar_.set_size_request(81, 10);
+    progressBar_.set_valign(Gtk::ALIGN_CENTER);
+    progressBar_.get_style_context()->add_class("tp-progress");
+    percentLabel_.set_name(names_.percentLabel);
+    percentLabel_.get_style_context()->add_class("tp-status");
+    progressPanel_.pack_start(progressBar_, false, false, 4);
+    progressPanel_.pack_start(percentLabel_, false, false);
+    progressPanel_.show_all();
+    progressPanel_.hide();
+
+    statusLabel_.set_name(names_.statusLabel);
+    statusLabel_.get_style_context()->add_class("tp-status");
+    statusLabel_.set_xalign(0);
+    statusLabel_.set_ellipsize(Pango::ELLIPSIZE_END);
+    statusLabel_.set_margin_start(4);
+    statusLabel_.show();
+
+    lock_.set_name(names_.lock);
+    lock_.get_style_context()->add_class("tp-lock");
+    lock_.set_size_request(55, -1);
+    lockPicture_.set(artwork("securezone"));
+    lock_.add(lockPicture_);
+    lockPicture_.show();
+
+    statusRow_.pack_start(progressPanel_, false, false);
+    statusRow_.pack_start(statusLabel_, true, true);
+    statusRow_.pack_end(lock_, false, false);
+    statusRow_.show();
+    statusBar_.add(statusRow_);
+    statusBar_.show();
+}
+
+void Pane::connectBrowser() {
+    BrowserControl& b = *browser_;
+    connections_.push_back(
+        b.StatusTextChange.connect([this](const std::string& t) { statusLabel_.set_text(t); }));
+    connections_.push_back(b.TitleChange.connect([this](const std::string&) { onTitleChange(); }));
+    connections_.push_back(b.ProgressChange.connect(
+        [this](int progress, int maximum) { onProgressChange(progress, maximum); }));
+    connections_.push_back(b.DownloadBegin.connect([this] { progressPanel_.show(); }));
+    connections_.push_back(b.DownloadComplete.connect([this] { progressPanel_.hide(); }));
+    connections_.push_back(
+        b.SetSecureLockIcon.connect([this](int level) { lock_.set_visible(level > 0); }));
+    connections_.push_back(b.NavigateComplete2.connect([this] { onNavigateComplete(); }));
+}
+
+void Pane::onTitleChange() { addressEntry().set_text(addressToShow(browser_->LocationURL())); }
+
+void Pane::onProgressChange(int progress, int maximum) {
+    auto view = acceptProgress(progress, maximum);
+    if (!view) return;
+    progressBar_.set_fraction(static_cast<double>(view->position) / view->maximum);
+    percentLabel_.set_text(view->percent);
+}
+
+void Pane::onNavigateComplete() {
+    if (auto title = browser_->DocumentTitle()) pageTitle_ = *title;
+}
+
+void Pane::search() {
+    const std::string address = host_.searchAddress(policy_.number);
+    if (!trimControls(address).empty()) {
+        browser_->Navigate(address);
+        return;
+    }
+    const std::string text =
+        "You do not have a default web search engine.\n"
+        "You must to configure the search engine at Menu/Configuration/Searchers.\n\n"
+        "\u00BFDo you want to configure them now?";
+    if (dialogs().messageBox(text, "Confirmation", Buttons::YesNo, Icon::Warning) == Answer::Yes)
+        host_.configureSearchers();
+}
+
+void Pane::setSize(int width, int height) {
+    inner_.set_size_request(std::max(width, 0), std::max(height, 0));
+    layoutToolbar(width);
+}
+
+void Pane::layoutToolbar(int width) {
+    const int w = std::max(width - kAddressLeft - policy_.addressRightMargin, 60);
+    int current = 0, height = 0;
+    addressBox_.get_size_request(current, height);
+    if (current != w) addressBox_.set_size_request(w, 24);
+}
+
+void Pane::setAddressWidth(int width) { addressBox_.set_size_request(std::max(width, 60), 24); }
+
+void Pane::setShowFourVisible(bool visible) { button(names_.to).set_visible(visible); }
+
+}  // namespace tp

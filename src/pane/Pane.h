@@ -1,0 +1,123 @@
+#pragma once
+
+#include <gtkmm.h>
+
+#include <memory>
+#include <string>
+
+#include "browser/BrowserControl.h"
+#include "platform/ImageButton.h"
+
+namespace tp {
+
+// The widget names of one pane. The main window's four panes take theirs from
+// the pane number; the detached window has a set of its own.
+struct PaneNames {
+    std::string frame, toolbar, content, bannerStrip, bannerBrowser, announcementBar,
+        announcementButton, statusBar, lock, progressPanel, progressBar, percentLabel,
+        statusLabel, browser, addressBox, toolbarBackground;
+    std::string go, bn, at, ad, re, ho, bu, st, sa, im, fa, but, ed, di, an, to;
+
+    static PaneNames forMainPane(int number);
+};
+
+// How a pane differs where it is used: which settings its home and search
+// buttons use, whether it blanks the built-in start page's address.
+struct PanePolicy {
+    int number = 1;            // 1..4 in the main window
+    int toolbarHeight = 56;    // pane 1's strip is one pixel taller
+    int addressRightMargin = 16;  // 15 in pane 1
+};
+
+// What a pane needs from the window that holds it.
+class PaneHost {
+public:
+    virtual ~PaneHost() = default;
+    virtual std::string homeAddress(int pane) = 0;
+    virtual std::string searchAddress(int pane) = 0;
+    virtual void configureSearchers() = 0;
+    virtual void showEditMenu(int pane) = 0;
+    virtual void maximizePane(int pane) = 0;
+    virtual void showFourPanes() = 0;
+    virtual void showFavorites(int pane) = 0;
+    virtual void openInNewWindow(int pane) = 0;
+    virtual void goToTypedAddress(int pane) = 0;
+};
+
+// One browser pane: toolbar strip with the address box and the buttons, the
+// browser in its content frame, and the status strip with progress, status
+// text and the secure-site indicator. Each handler exists once; the pane
+// number only picks names and settings.
+class Pane {
+public:
+    Pane(const PaneNames& names, const PanePolicy& policy, std::unique_ptr<BrowserControl> browser,
+         PaneHost& host);
+    ~Pane();
+    Pane(const Pane&) = delete;
+    Pane& operator=(const Pane&) = delete;
+
+    // The pane's outermost widget; it accepts any size, even none.
+    Gtk::Widget& frame() { return frame_; }
+    // Gives the pane its size; the content keeps its own minimum and is cut.
+    void setSize(int width, int height);
+
+    BrowserControl& browser() { return *browser_; }
+    Gtk::ComboBoxText& addressBox() { return addressBox_; }
+    Gtk::Entry& addressEntry() { return *addressBox_.get_entry(); }
+    Gtk::Label& statusLabel() { return statusLabel_; }
+    Gtk::Label& percentLabel() { return percentLabel_; }
+    Gtk::ProgressBar& progressBar() { return progressBar_; }
+    Gtk::Widget& progressPanel() { return progressPanel_; }
+    Gtk::Widget& lockIndicator() { return lock_; }
+    Gtk::Widget& toolbar() { return toolbar_; }
+    ImageButton& button(const std::string& name);
+    const std::string& pageTitle() const { return pageTitle_; }
+    int number() const { return policy_.number; }
+
+    void setShowFourVisible(bool visible);
+    // The address box's width when the pane is maximised.
+    void setAddressWidth(int width);
+
+private:
+    void buildToolbar();
+    void buildStatusBar();
+    void connectBrowser();
+    void layoutToolbar(int width);
+    ImageButton& addButton(const std::string& name, const std::string& picture, int x, int y,
+                           int w, int h);
+
+    void onTitleChange();
+    void onProgressChange(int progress, int maximum);
+    void onNavigateComplete();
+    void search();
+
+    PaneNames names_;
+    PanePolicy policy_;
+    PaneHost& host_;
+    std::unique_ptr<BrowserControl> browser_;
+    std::string pageTitle_;
+
+    Gtk::Layout frame_;  // clips: a pane can be made smaller than its content
+    Gtk::Box inner_{Gtk::ORIENTATION_VERTICAL};
+    Gtk::Layout toolbar_;
+    Gtk::ComboBoxText addressBox_{true};
+    std::vector<std::unique_ptr<ImageButton>> buttons_;
+    Gtk::Frame content_;
+    Gtk::Box contentBox_{Gtk::ORIENTATION_VERTICAL};
+    Gtk::EventBox announcementBar_;
+    Gtk::Box announcementRow_{Gtk::ORIENTATION_HORIZONTAL};
+    Gtk::Label announcementText_;
+    Gtk::Button announcementClose_{"x"};
+    Gtk::Box bannerStrip_{Gtk::ORIENTATION_VERTICAL};
+    Gtk::EventBox statusBar_;
+    Gtk::Box statusRow_{Gtk::ORIENTATION_HORIZONTAL};
+    Gtk::Box progressPanel_{Gtk::ORIENTATION_HORIZONTAL, 4};
+    Gtk::ProgressBar progressBar_;
+    Gtk::Label percentLabel_{"0"};
+    Gtk::Label statusLabel_;
+    Gtk::EventBox lock_;
+    Gtk::Image lockPicture_;
+    std::vector<sigc::connection> connections_;
+};
+
+}  // namespace tp

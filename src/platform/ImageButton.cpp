@@ -1,0 +1,57 @@
+#include "platform/ImageButton.h"
+
+#include "platform/Artwork.h"
+
+namespace tp {
+
+ImageButton::ImageButton(const std::string& name, const std::string& picture, int width,
+                         int height) {
+    set_name(name);
+    set_visible_window(false);
+    set_size_request(width, height);
+    image_.set_valign(Gtk::ALIGN_START);
+    image_.set_halign(Gtk::ALIGN_START);
+    setPicture(picture);
+    add(image_);
+    image_.show();
+    add_events(Gdk::BUTTON_PRESS_MASK | Gdk::BUTTON_RELEASE_MASK);
+    signal_realize().connect([this] {
+        if (auto w = get_window())
+            w->set_cursor(Gdk::Cursor::create(get_display(), Gdk::HAND2));
+    });
+    signal_button_press_event().connect([this](GdkEventButton* e) {
+        if (e->type == GDK_BUTTON_PRESS) press();
+        return true;
+    });
+    signal_button_release_event().connect([this](GdkEventButton*) {
+        release();
+        return true;
+    });
+}
+
+void ImageButton::setPicture(const std::string& picture) { image_.set(artwork(picture)); }
+
+void ImageButton::setCommand(std::function<void()> command, Rise rise) {
+    command_ = std::move(command);
+    rise_ = rise;
+}
+
+void ImageButton::press() {
+    pressed_ = true;
+    image_.set_margin_top(2);
+}
+
+void ImageButton::release() {
+    // A release without a press (the press went to a dialog that has since
+    // closed) still runs the command, as any release does.
+    auto rise = [this] {
+        pressed_ = false;
+        image_.set_margin_top(0);
+    };
+    if (rise_ == Rise::BeforeCommand) rise();
+    // Copy: the command may replace the button's command while it runs.
+    if (auto command = command_) command();
+    if (rise_ == Rise::AfterCommand) rise();
+}
+
+}  // namespace tp

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tp {
+
+// A write that the system refused. The message is the one the user sees.
+class ProfileWriteError : public std::runtime_error {
+public:
+    explicit ProfileWriteError(const std::string& path)
+        : std::runtime_error("Unable to write to " + path) {}
+};
+
+// An INI-style profile file ("[Section]" lines and "key=value" entries).
+//
+// Opening takes a snapshot of the file; reads answer from it. Every write
+// changes the snapshot and replaces the file on disk atomically at once, so a
+// crash never leaves a half-written file and each single write reaches the
+// disk before the next one starts.
+//
+// Section and key names match without regard to ASCII case. Values lose the
+// blanks at both ends and one pair of enclosing quotes, and are cut to 2047
+// characters. A missing, unreadable or damaged file reads as empty.
+class ProfileFile {
+public:
+    static constexpr std::size_t kMaxValueChars = 2047;
+
+    explicit ProfileFile(std::string path);
+
+    const std::string& path() const { return path_; }
+
+    std::string readString(std::string_view section, std::string_view key,
+                           std::string_view fallback) const;
+    // Decimal, or hexadecimal with a "0x" prefix; anything else gives `fallback`.
+    int readInteger(std::string_view section, std::string_view key, int fallback) const;
+    bool readBool(std::string_view section, std::string_view key, bool fallback) const;
+    // Every entry of the section as "key=value", in file order.
+    std::vector<std::string> readSectionValues(std::string_view section) const;
+
+    // These throw ProfileWriteError when the file cannot be replaced.
+    void writeString(std::string_view section, std::string_view key, std::string_view value);
+    void writeInteger(std::string_view section, std::string_view key, int value);
+    void writeBool(std::string_view section, std::string_view key, bool value);
+    void eraseSection(std::string_view section);
+
+    // Parses an integer value the way readInteger does.
+    static bool parseInteger(std::string_view text, int& out);
+
+private:
+    struct Line {
+        std::string text;  // without its line break
+        std::string end;   // "\n", "\r\n", "\r" or "" for a last line without one
+    };
+
+    // Index of the section's header line, or npos.
+    std::size_t findSection(std::string_view section) const;
+    // One past the last line that belongs to the section starting at `header`.
+    std::size_t sectionEnd(std::size_t header) const;
+    // Index of the key's entry line inside the section, or npos.
+    std::size_t findKey(std::size_t header, std::string_view key) const;
+    const std::string& newLineBreak() const;
+    void save();
+
+    std::string path_;
+    std::vector<Line> lines_;
+};
+
+}  // namespace tp

@@ -1,0 +1,93 @@
+#include "GuiFixture.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "app/Unit1.h"
+#include "platform/EventLoop.h"
+
+namespace tp::test {
+
+Answer ScriptedDialogs::messageBox(const std::string& text, const std::string& caption,
+                                   Buttons buttons, Icon icon) {
+    boxes.push_back({text, caption, buttons, icon});
+    if (!answers.empty()) {
+        Answer a = answers.front();
+        answers.pop_front();
+        return a;
+    }
+    return buttons == Buttons::YesNo ? Answer::No : Answer::Ok;
+}
+
+void ScriptedDialogs::showModal(Gtk::Window& window) {
+    modalWindows.push_back(window.get_name());
+    bool mainVisible = false;
+    for (Gtk::Window* w : Gtk::Window::list_toplevels())
+        if (w->get_name() == "Form1" && w->get_mapped()) mainVisible = true;
+    mainWindowVisibleAtModal.push_back(mainVisible);
+    window.show();
+    if (whileModal) whileModal(window);
+    window.hide();
+}
+
+std::optional<std::string> ScriptedDialogs::chooseSaveFile(const std::string&, const std::string&) {
+    return saveFile;
+}
+
+GuiTest::GuiTest() {
+    std::string tmpl = (std::filesystem::temp_directory_path() / "tp-gui-XXXXXX").string();
+    folder_ = ::mkdtemp(tmpl.data());
+    setDialogs(&dialogs_);
+}
+
+GuiTest::~GuiTest() {
+    app_.reset();
+    pump(10);
+    setDialogs(nullptr);
+    std::filesystem::remove_all(folder_);
+}
+
+void GuiTest::writeSettings(const std::string& content) {
+    std::ofstream(settingsFile(), std::ios::binary) << content;
+}
+
+std::string GuiTest::readSettings() const {
+    std::ifstream in(settingsFile(), std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+void GuiTest::startProgram() {
+    app_ = std::make_unique<Application>(Paths(programFolder()), factory_);
+    app_->start();
+    pumpUntil([this] { return form().get_mapped(); });
+    pump(50);
+}
+
+void GuiTest::closeMainWindow() {
+    form().close();
+    pumpUntil([this] { return !form().get_visible(); });
+}
+
+TForm1& GuiTest::form() { return *app_->windows().form; }
+
+bool GuiTest::pumpUntil(const std::function<bool()>& done, int timeoutMs) {
+    const gint64 end = g_get_monotonic_time() + gint64{timeoutMs} * 1000;
+    while (!done()) {
+        if (g_get_monotonic_time() > end) return false;
+        g_main_context_iteration(nullptr, FALSE);
+        if (!g_main_context_pending(nullptr)) g_usleep(1000);
+    }
+    return true;
+}
+
+void GuiTest::pump(int milliseconds) {
+    const gint64 end = g_get_monotonic_time() + gint64{milliseconds} * 1000;
+    while (g_get_monotonic_time() < end) {
+        while (g_main_context_pending(nullptr)) g_main_context_iteration(nullptr, FALSE);
+        g_usleep(1000);
+    }
+}
+
+}  // namespace tp::test
