@@ -36,12 +36,13 @@ enum class Mode { Send, Silent };
 // A loopback server: each connection gets its request read, then either the body or silence
 // until the client hangs up.
 class Server {
-public:
+  public:
     explicit Server(Mode mode) : mode_(mode) {
         if (mode_ == Mode::Send) {
-            response_ = "HTTP/1.0 200 OK\r\nContent-Type: application/octet-stream\r\n"
-                        "Content-Length: " +
-                        std::to_string(kBodyBytes) + "\r\n\r\n";
+            response_ =
+                "HTTP/1.0 200 OK\r\nContent-Type: application/octet-stream\r\n"
+                "Content-Length: " +
+                std::to_string(kBodyBytes) + "\r\n\r\n";
             response_.resize(response_.size() + kBodyBytes, 'x');
         }
         listen_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -68,7 +69,7 @@ public:
     }
     std::string Url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/big.bin"; }
 
-private:
+  private:
     bool Readable(int fd) {
         pollfd fds[2] = {{fd, POLLIN, 0}, {stop_[0], POLLIN, 0}};
         return ::poll(fds, 2, -1) > 0 && fds[1].revents == 0;
@@ -87,9 +88,9 @@ private:
             if (mode_ == Mode::Send) {
                 std::size_t pos = 0;
                 while (pos < response_.size()) {
-                    const ssize_t sent = ::send(fd, response_.data() + pos,
-                                                std::min<std::size_t>(response_.size() - pos, 1 << 20),
-                                                MSG_NOSIGNAL);
+                    const ssize_t sent = ::send(
+                        fd, response_.data() + pos,
+                        std::min<std::size_t>(response_.size() - pos, 1 << 20), MSG_NOSIGNAL);
                     if (sent <= 0) break;
                     pos += static_cast<std::size_t>(sent);
                 }

@@ -23,9 +23,9 @@ bool ParseDottedAddress(const std::string& text, int port, SocketAddress& out);
 // (after a time-out, a cancel, or with the client destroyed) is safe, and the worker finishes
 // alone and frees what is left.
 class HostLookup {
-public:
+  public:
     // Starts looking up `host`; the result carries `port`. An IPv4 address is preferred when the
-    // name has both kinds, because servers of the maker's kind often listen on IPv4 only.
+    // name has both kinds: many small servers listen on IPv4 only, and "localhost" has both.
     HostLookup(const std::string& host, int port);
     ~HostLookup();
     HostLookup(const HostLookup&) = delete;
@@ -37,7 +37,7 @@ public:
     // After Done(): true with the address, or false when the name could not be resolved.
     bool Result(SocketAddress& out) const;
 
-private:
+  private:
     struct State;
     std::shared_ptr<State> state_;
 };

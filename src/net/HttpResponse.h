@@ -50,7 +50,7 @@ void ExamineHeaderLine(std::string_view line, ResponseFields& fields);
 
 // Receives the pieces of a response as the reader finds them.
 class ResponseHandler {
-public:
+  public:
     virtual ~ResponseHandler() = default;
     // A complete header line, its line end included.
     virtual void OnHeaderLine(std::string_view line) = 0;
@@ -59,7 +59,7 @@ public:
 };
 
 class ResponseReader {
-public:
+  public:
     explicit ResponseReader(const ResponseLimits& limits = {});
 
     // Consumes received bytes. A line ends at LF; the line that ends the header is still
@@ -74,7 +74,7 @@ public:
     bool InBody() const { return inBody_; }
     const ResponseFields& Fields() const { return fields_; }
 
-private:
+  private:
     void TakeLine(std::string_view line, ResponseHandler& out);
 
     ResponseLimits limits_;

@@ -67,7 +67,8 @@ UrlParts ParseUrl(const std::string& url) {
     if (const std::size_t colon = host.find(':'); colon != std::string::npos) {
         const std::string portText = host.substr(colon + 1);
         long long port = 0;
-        if (!ParseDecimal(portText, kMaxPort, port)) throw NetError(InvalidIntegerMessage(portText));
+        if (!ParseDecimal(portText, kMaxPort, port))
+            throw NetError(InvalidIntegerMessage(portText));
         parts.port = static_cast<int>(port);
         host.erase(colon);
     }

@@ -10,4 +10,6 @@ std::string CannotCreateFileMessage(const std::string& name) {
     return "Cannot create file " + name;
 }
 
+std::string CannotWriteFileMessage(const std::string& name) { return "Cannot write file " + name; }
+
 }  // namespace net

@@ -9,7 +9,7 @@ namespace net {
 // Every failure of the client reaches the caller as this exception; what() is the text that the
 // program shows in its error box, so it is kept exactly as users have always seen it.
 class NetError : public std::runtime_error {
-public:
+  public:
     explicit NetError(const std::string& message) : std::runtime_error(message) {}
 };
 
@@ -41,7 +41,8 @@ inline constexpr const char* kBadCharInUrl = "Invalid character in URL";
 // "'<text>' is not a valid integer value", for a port in a URL that is not a number.
 std::string InvalidIntegerMessage(const std::string& text);
 
-// "Cannot create file <name>", for the file modes of the client.
+// "Cannot create file <name>" and "Cannot write file <name>", for the file modes of the client.
 std::string CannotCreateFileMessage(const std::string& name);
+std::string CannotWriteFileMessage(const std::string& name);
 
 }  // namespace net

@@ -49,7 +49,7 @@ std::ofstream CreateFile(const std::string& name) {
 // they name. Header is emptied when the first line is about to arrive and Body when the body
 // starts, so a failure leaves them as the transaction had got them.
 class TNMHTTP::Collector final : public ResponseHandler {
-public:
+  public:
     Collector(TNMHTTP& client, const ResponseReader& reader) : client_(client), reader_(reader) {
         if (client_.OutputFileMode) {
             headerFile_ = CreateFile(client_.Header);
@@ -60,7 +60,7 @@ public:
 
     void OnHeaderLine(std::string_view line) override {
         if (client_.OutputFileMode) {
-            headerFile_.write(line.data(), static_cast<std::streamsize>(line.size()));
+            Write(headerFile_, line, client_.Header);
         } else {
             client_.Header.append(line);
         }
@@ -69,14 +69,14 @@ public:
 
     void OnBody(std::string_view data) override {
         if (client_.InputFileMode) {
-            bodyFile_.write(data.data(), static_cast<std::streamsize>(data.size()));
+            Write(bodyFile_, data, client_.Body);
         } else {
             std::string& body = client_.Body;
             if (body.capacity() - body.size() < data.size()) {
                 // Grow geometrically as append would, but through ReserveBody.
                 const std::size_t cap = client_.Limits.response.maxBodyBytes;
-                ReserveBody(body, std::max(body.size() + data.size(),
-                                           std::min(2 * body.capacity(), cap)));
+                ReserveBody(
+                    body, std::max(body.size() + data.size(), std::min(2 * body.capacity(), cap)));
             }
             body.append(data);
         }
@@ -92,12 +92,29 @@ public:
         // Content-Length never ends the body, but it tells how much memory the body will
         // probably take; reserving it saves the copies of a growing string.
         if (fields.contentLength) {
-            ReserveBody(client_.Body, static_cast<std::size_t>(std::min<std::uint64_t>(
-                                          *fields.contentLength, client_.Limits.response.maxBodyBytes)));
+            ReserveBody(client_.Body,
+                        static_cast<std::size_t>(std::min<std::uint64_t>(
+                            *fields.contentLength, client_.Limits.response.maxBodyBytes)));
         }
     }
 
-private:
+    // Makes sure the files hold everything: a full disk must not pass for a complete body.
+    void Finish() {
+        if (client_.OutputFileMode) Close(headerFile_, client_.Header);
+        if (client_.InputFileMode && bodyFile_.is_open()) Close(bodyFile_, client_.Body);
+    }
+
+  private:
+    static void Write(std::ofstream& file, std::string_view data, const std::string& name) {
+        if (!file.write(data.data(), static_cast<std::streamsize>(data.size()))) {
+            throw NetError(CannotWriteFileMessage(name));
+        }
+    }
+    static void Close(std::ofstream& file, const std::string& name) {
+        file.close();
+        if (!file) throw NetError(CannotWriteFileMessage(name));
+    }
+
     TNMHTTP& client_;
     const ResponseReader& reader_;
     std::ofstream headerFile_;
@@ -121,6 +138,8 @@ void TNMHTTP::Get(const std::string& url) {
     for (int redirects = 0;; ++redirects) {
         const ResponseFields fields = RunPass(next);
         if (!NeedsAnotherPass(status_)) return;
+        // Another pass goes to the same URL, as completed by this one, unless redirected.
+        next = url_;
         if (redirects >= Limits.maxRedirects) throw NetError(msg::kTooManyRedirects);
 
         if (IsRedirect(status_)) next = location_;
@@ -150,9 +169,9 @@ ResponseFields TNMHTTP::RunPass(const std::string& url) {
     path_ = parts.path;
 
     const bool viaProxy = !Proxy.empty();
-    const std::string request = BuildGetRequest(viaProxy ? url_ : path_,
-                                                viaProxy ? Route::ViaProxy : Route::Direct, Host,
-                                                HeaderInfo.Cookie);
+    const std::string request =
+        BuildGetRequest(viaProxy ? url_ : path_, viaProxy ? Route::ViaProxy : Route::Direct, Host,
+                        HeaderInfo.Cookie);
     try {
         Connect(viaProxy ? Proxy : Host, viaProxy ? ProxyPort : Port);
         SendText(request);
@@ -190,6 +209,7 @@ ResponseFields TNMHTTP::ReadResponse() {
         if (got == 0) break;
         reader.Feed(std::string_view(buffer_.data(), got), collector);
     }
+    collector.Finish();
     return reader.Fields();
 }
 

@@ -39,7 +39,7 @@ struct HttpLimits {
 };
 
 class TNMHTTP : public TPowersock {
-public:
+  public:
     TNMHTTP();
 
     // Proxy host; empty means a direct connection.
@@ -66,7 +66,7 @@ public:
     // The URL of the last request, as completed by the client.
     const std::string& URL() const { return url_; }
 
-private:
+  private:
     class Collector;
 
     // One request and its response, the connection closed afterwards whatever happens.

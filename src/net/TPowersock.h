@@ -26,7 +26,7 @@ struct WaitBounds {
 enum class ReadStep { HeaderLine, Body };
 
 class TPowersock {
-public:
+  public:
     // Opens the socket. Throws NetError("Initializaton of windows sockets failed") when the
     // system refuses one.
     TPowersock();
@@ -55,7 +55,7 @@ public:
 
     bool Connected() const { return connected_; }
 
-protected:
+  protected:
     // Resolves `host` (a dotted address is used as it is) and connects to it. Throws NetError.
     void Connect(const std::string& host, int port);
     // Sends all of `data`. Throws NetError.
@@ -68,7 +68,7 @@ protected:
 
     void ClearCancel() { cancelRequested_ = false; }
 
-private:
+  private:
     void OpenSocket(int family);
     WaitHook::Clock::time_point DeadlineAfter(int boundMs) const;
     // One turn of a wait: throws NetError(`canceled`) after Cancel(), NetError(`timedOut`) past

@@ -23,7 +23,7 @@ namespace net {
 enum class Direction { Read, Write };
 
 class WaitHook {
-public:
+  public:
     using Clock = std::chrono::steady_clock;
 
     virtual ~WaitHook() = default;
@@ -36,7 +36,7 @@ public:
 
 // The hook used when the program sets none: poll() on the descriptor until the deadline.
 class PollWaitHook final : public WaitHook {
-public:
+  public:
     void Wait(int fd, Direction direction, Clock::time_point deadline) override;
 };
 

@@ -14,7 +14,8 @@
 namespace {
 
 // Small limits, so that short inputs reach them too.
-constexpr net::ResponseLimits kLimits{.maxLineBytes = 200, .maxHeaderBytes = 1000, .maxBodyBytes = 3000};
+constexpr net::ResponseLimits kLimits{
+    .maxLineBytes = 200, .maxHeaderBytes = 1000, .maxBodyBytes = 3000};
 
 void Check(bool condition) {
     if (!condition) std::abort();
@@ -52,7 +53,8 @@ Outcome Read(std::string_view response, std::string_view sizes) {
         std::size_t turn = 0;
         while (!response.empty()) {
             std::size_t n = response.size();
-            if (!sizes.empty()) n = static_cast<unsigned char>(sizes[turn++ % sizes.size()]) % 32 + 1;
+            if (!sizes.empty())
+                n = static_cast<unsigned char>(sizes[turn++ % sizes.size()]) % 32 + 1;
             n = std::min(n, response.size());
             reader.Feed(response.substr(0, n), out);
             response.remove_prefix(n);
@@ -80,8 +82,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The first byte says how many of the following bytes give the piece sizes.
     if (size == 0) return 0;
     const std::string_view input(reinterpret_cast<const char*>(data), size);
-    const std::size_t sizeBytes = std::min<std::size_t>(static_cast<unsigned char>(input[0]) % 16,
-                                                        size - 1);
+    const std::size_t sizeBytes =
+        std::min<std::size_t>(static_cast<unsigned char>(input[0]) % 16, size - 1);
     const std::string_view sizes = input.substr(1, sizeBytes);
     const std::string_view response = input.substr(1 + sizeBytes);
 

@@ -1,11 +1,10 @@
 // Whole GET transactions against a scripted server on 127.0.0.1.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <thread>
 
@@ -42,7 +41,9 @@ std::optional<std::string> TryGet(TNMHTTP& client, const std::string& url) {
     }
 }
 
-std::string FirstLine(const std::string& request) { return request.substr(0, request.find("\r\n")); }
+std::string FirstLine(const std::string& request) {
+    return request.substr(0, request.find("\r\n"));
+}
 
 struct Exchange {
     const char* name;
@@ -152,7 +153,8 @@ const Exchange kExchanges[] = {
      .body = std::string("ab\0cd", 5)},
     {.name = "CookieCarriedIntoRedirect",
      .url = "http://127.0.0.1:{port}/",
-     .replies = {Answer("HTTP/1.0 302 Found\r\nSet-Cookie: id=42; path=/\r\nLocation: /next\r\n\r\n"),
+     .replies = {Answer(
+                     "HTTP/1.0 302 Found\r\nSet-Cookie: id=42; path=/\r\nLocation: /next\r\n\r\n"),
                  Answer("HTTP/1.0 200 OK\r\n\r\ndone")},
      .status = 200,
      .body = "done",
@@ -180,11 +182,12 @@ const Exchange kExchanges[] = {
      .url = "http://127.0.0.1:{port}/",
      .replies = {Reply{"HTTP/1.0 302 Found\r\nLocation: /loop\r\n\r\n", 64, 0ms}},
      .error = "Too many redirections",
-     .lines = [] {
-         std::vector<std::string> lines{"GET / HTTP/1.0"};
-         lines.resize(21, "GET /loop HTTP/1.0");
-         return lines;
-     }()},
+     .lines =
+         [] {
+             std::vector<std::string> lines{"GET / HTTP/1.0"};
+             lines.resize(21, "GET /loop HTTP/1.0");
+             return lines;
+         }()},
     {.name = "OversizedHeaderLine",
      .url = "http://127.0.0.1:{port}/",
      .replies = {Reply{"HTTP/1.0 200 OK\r\nX-Big: " + kLongLine, 4096, 0ms}},
@@ -206,6 +209,8 @@ const Exchange kExchanges[] = {
      .replies = {},
      .error = "'8o' is not a valid integer value"},
 };
+
+void PrintTo(const Exchange& exchange, std::ostream* os) { *os << exchange.name; }
 
 class ExchangeTest : public testing::TestWithParam<Exchange> {};
 
@@ -279,8 +284,8 @@ TEST(ClientTest, FailureKeepsWhatWasReceived) {
     const Stall stalls[] = {
         {"InHeader", "HTTP/1.0 200 OK\r\nServer: slow\r\nX-Half", "Socket readln aborted",
          "HTTP/1.0 200 OK\r\nServer: slow\r\n", "earlier body"},
-        {"InBody", "HTTP/1.0 200 OK\r\n\r\npart", "Socket capture aborted", "HTTP/1.0 200 OK\r\n\r\n",
-         "part"},
+        {"InBody", "HTTP/1.0 200 OK\r\n\r\npart", "Socket capture aborted",
+         "HTTP/1.0 200 OK\r\n\r\n", "part"},
     };
     for (const Stall& stall : stalls) {
         SCOPED_TRACE(stall.name);
@@ -319,7 +324,7 @@ TEST(ClientTest, FailedConnectLeavesTheClientUsable) {
 // A hook that runs "user interface events" (the callback) on every turn, as the program's
 // event loop does, and then waits like the default hook.
 class ScriptedHook : public WaitHook {
-public:
+  public:
     explicit ScriptedHook(std::function<void()> onTurn) : onTurn_(std::move(onTurn)) {}
     void Wait(int fd, Direction direction, Clock::time_point deadline) override {
         ++turns;
@@ -328,7 +333,7 @@ public:
     }
     int turns = 0;
 
-private:
+  private:
     std::function<void()> onTurn_;
 };
 
@@ -369,8 +374,8 @@ TEST(ClientTest, GetInsideTheWaitIsRefused) {
 }
 
 TEST(ClientTest, FileModesWriteHeaderAndBodyToFiles) {
-    const auto dir = std::filesystem::temp_directory_path() /
-                     ("tetrapane-net-" + std::to_string(::getpid()));
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("tetrapane-net-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     ScriptedServer server({Answer("HTTP/1.0 200 OK\r\n\r\nfile body")});
     TNMHTTP client;
@@ -386,6 +391,10 @@ TEST(ClientTest, FileModesWriteHeaderAndBodyToFiles) {
     };
     EXPECT_EQ(read(dir / "head.txt"), "HTTP/1.0 200 OK\r\n\r\n");
     EXPECT_EQ(read(dir / "body.htm"), "file body");
+
+    client.Body = (dir / "missing" / "body.htm").string();
+    EXPECT_EQ(TryGet(client, "http://127.0.0.1:" + std::to_string(server.port()) + "/"),
+              "Cannot create file " + client.Body);
     std::filesystem::remove_all(dir);
 }
 

@@ -79,10 +79,17 @@ TEST(CutToCharsTest, NeverSplitsACharacter) {
     EXPECT_EQ(CutToChars("abcdef", 3), "abc");
     EXPECT_EQ(CutToChars("ab", 3), "ab");
     // Two-byte "é" and three-byte "€" count as one character each.
-    EXPECT_EQ(CutToChars("a\xC3\xA9\xE2\x82\xAC" "b", 3), "a\xC3\xA9\xE2\x82\xAC");
+    EXPECT_EQ(CutToChars("a\xC3\xA9\xE2\x82\xAC"
+                         "b",
+                         3),
+              "a\xC3\xA9\xE2\x82\xAC");
     EXPECT_EQ(CutToChars("a\xE2\x82\xAC", 1), "a");
     // A broken sequence counts byte by byte rather than swallowing what follows.
-    EXPECT_EQ(CutToChars("\xE2" "ab", 2), "\xE2" "a");
+    EXPECT_EQ(CutToChars("\xE2"
+                         "ab",
+                         2),
+              "\xE2"
+              "a");
 }
 
 TEST(StatusFromLineTest, SecondFieldAsNumber) {

@@ -24,7 +24,7 @@ struct Reply {
 };
 
 class ScriptedServer {
-public:
+  public:
     // Connection n gets replies[n]; once the script runs out, the last reply is used again.
     explicit ScriptedServer(std::vector<Reply> replies);
     ~ScriptedServer();
@@ -38,7 +38,7 @@ public:
     // A port on 127.0.0.1 on which nothing listens.
     static int ClosedPort();
 
-private:
+  private:
     void Run();
     void Serve(int fd, const Reply& reply);
     // Waits until `fd` is readable or the server stops; false when stopping.
