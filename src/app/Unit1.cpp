@@ -56,15 +56,7 @@ TForm1::TForm1(const Paths& paths, BrowserFactory& browsers, AppWindows& windows
         panel2_.addChild(panes_[n - 1]->frame());
         panes_[n - 1]->frame().show();
     }
-    centro_.set_name("centro");
-    centro_.set_visible_window(false);
-    centroImage_.set(artwork("centrooff"));
-    centro_.add(centroImage_);
-    centro_.signal_realize().connect([this] {
-        if (auto w = centro_.get_window()) w->set_cursor(Gdk::Cursor::create(get_display(), Gdk::FLEUR));
-    });
-    panel2_.addChild(centro_);
-    centro_.show_all();
+    buildStar();
     panel2_.onResize = [this](int w, int h) { Panel2Resize(w, h); };
     root_.pack_start(panel2_, true, true);
     panel2_.show();
@@ -163,8 +155,9 @@ void TForm1::FormCreate() {
 
     ProfileFile file(paths_.settingsFile());
     placement_ = readPlacement(file);
+    // The stored Top and Left are kept but not applied: the first showing
+    // centres the window on the screen at the stored size.
     set_default_size(std::max(placement_.width, 1), std::max(placement_.height, 1));
-    move(placement_.left, placement_.top);
     maximizeRequested_ = placement_.state == 2;
     if (maximizeRequested_) maximize();
 
@@ -227,54 +220,6 @@ void TForm1::showPopupBlockerState() {
     if (auto* sw = dynamic_cast<ImageButton*>(findWidget(topBar_, "NoPopup")))
         sw->setPicture(NoPopupActive ? "NoPopupON" : "NoPopupOFF");
     label6_.set_visible(NoPopupActive);
-}
-
-// --- four-pane layout -----------------------------------------------------
-
-void TForm1::Panel2Resize(int width, int height) {
-    if (ViewState == 1234) {
-        CenterX = pointFromPercent(width, CenterPctX);
-        CenterY = pointFromPercent(height, CenterPctY);
-        layoutPanes();
-    } else {
-        Pane& p = pane(ViewState);
-        panel2_.place(p.frame(), Rect{0, 0, width, height});
-        p.setSize(width, height);
-        p.setAddressWidth(width - 40);
-    }
-    LayoutTaskbar();
-}
-
-void TForm1::layoutPanes() {
-    const int w = panel2_.areaWidth(), h = panel2_.areaHeight();
-    FourPaneLayout l = layoutFourPanes(w, h, CenterX, CenterY);
-    for (int n = 1; n <= 4; ++n) {
-        panel2_.place(pane(n).frame(), l.panes[n - 1]);
-        pane(n).setSize(l.panes[n - 1].width, l.panes[n - 1].height);
-    }
-    panel2_.place(centro_, l.star);
-}
-
-void TForm1::maximizePane(int n) {
-    ViewState = n;
-    for (int i = 1; i <= 4; ++i) pane(i).frame().set_visible(i == n);
-    centro_.hide();
-    const int w = panel2_.areaWidth(), h = panel2_.areaHeight();
-    panel2_.place(pane(n).frame(), Rect{0, 0, w, h});
-    pane(n).setSize(w, h);
-    for (auto& p : panes_) p->setShowFourVisible(true);
-    processMessages();
-}
-
-void TForm1::showFourPanes() {
-    for (auto& p : panes_) p->setShowFourVisible(false);
-    ViewState = 1234;
-    for (auto& p : panes_) p->frame().show();
-    centro_.show();
-    CenterX = pointFromPercent(panel2_.areaWidth(), CenterPctX);
-    CenterY = pointFromPercent(panel2_.areaHeight(), CenterPctY);
-    layoutPanes();
-    processMessages();
 }
 
 // --- pane host ------------------------------------------------------------

@@ -65,6 +65,14 @@ public:
     void RebuildFavoritesMenu();
     void FetchAnnouncements();
 
+    // The star handle; x and y are relative to the star's picture.
+    void centroMouseDown(int x, int y);
+    void centroMouseMove(int x, int y);
+    void centroMouseUp();
+    void centroDblClick();
+    bool starPressed() const { return starPressed_; }
+    Gtk::Widget& star() { return centro_; }
+
 protected:
     bool on_delete_event(GdkEventAny* event) override;
 
@@ -73,6 +81,8 @@ private:
     void FormShow();
     void FormActivate();
     void FormClose();
+    void buildStar();
+    void showStarPicture(bool pressed);
     void Panel2Resize(int width, int height);
     void layoutPanes();
     void showPopupBlockerState();
@@ -84,6 +94,7 @@ private:
     WindowPlacement placement_;
     bool maximizeRequested_ = false;
     bool shown_ = false;
+    bool starPressed_ = false;
     int editTarget_ = 0;
 
     Gtk::Box root_{Gtk::ORIENTATION_VERTICAL};

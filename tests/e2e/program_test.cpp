@@ -12,6 +12,9 @@
 #include <sstream>
 #include <thread>
 
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+
 #include "Screen.h"
 #include "TestHttpServer.h"
 
@@ -80,40 +83,76 @@ bool waitFor(F done, int timeoutMs) {
     return done();
 }
 
+struct Colour {
+    const char* path;
+    const char* css;
+    std::uint32_t rgb;
+};
+const Colour colours[] = {{"/red", "#ff0000", 0xff0000},
+                          {"/green", "#00ff00", 0x00ff00},
+                          {"/blue", "#0000ff", 0x0000ff},
+                          {"/yellow", "#ffff00", 0xffff00}};
+
+// The program started on four pages of one colour each.
+class FourColours : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const Colour& c : colours) server.add(c.path, {colourPage(c.path, c.css)});
+        std::string settings =
+            "[Form1]\nMostrarVentanaAyuda=0\nWindowState=0\nWidth=1000\nHeight=700\n";
+        for (int n = 1; n <= 4; ++n)
+            settings += "URLinicio" + std::to_string(n) + "=" + server.url(colours[n - 1].path) + "\n";
+        program.writeSettings(settings);
+        program.start();
+    }
+
+    // Waits until every page shows; `boxes` then holds where each colour is.
+    bool waitForPages(int minWidth = 100, int timeoutMs = 30000) {
+        const bool shown = waitFor(
+            [&] {
+                Screenshot shot;
+                for (int i = 0; i < 4; ++i) {
+                    boxes[i] = shot.find(colours[i].rgb);
+                    if (boxes[i].pixels < long(minWidth) * 100) return false;
+                }
+                return true;
+            },
+            timeoutMs);
+        if (!shown) Screenshot().save("/tmp/tetrapane-e2e-failure.png");
+        return shown;
+    }
+
+    TestHttpServer server;
+    InstalledProgram program;
+    Screenshot::Box boxes[4];
+};
+
+// Real pointer events through the X server, as a user's mouse makes them.
+class Pointer {
+public:
+    Pointer() : display_(XOpenDisplay(nullptr)) {}
+    ~Pointer() {
+        if (display_) XCloseDisplay(display_);
+    }
+    void moveTo(int x, int y) {
+        XTestFakeMotionEvent(display_, -1, x, y, CurrentTime);
+        XSync(display_, False);
+        std::this_thread::sleep_for(std::chrono::milliseconds(15));
+    }
+    void button(bool down) {
+        XTestFakeButtonEvent(display_, 1, down ? True : False, CurrentTime);
+        XSync(display_, False);
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    }
+
+private:
+    Display* display_;
+};
+
 }  // namespace
 
-TEST(Program, FourPagesRenderInTheirPanesAndSigtermWritesTheSettings) {
-    TestHttpServer server;
-    struct Colour {
-        const char* path;
-        const char* css;
-        std::uint32_t rgb;
-    } colours[] = {{"/red", "#ff0000", 0xff0000},
-                   {"/green", "#00ff00", 0x00ff00},
-                   {"/blue", "#0000ff", 0x0000ff},
-                   {"/yellow", "#ffff00", 0xffff00}};
-    for (const Colour& c : colours) server.add(c.path, {colourPage(c.path, c.css)});
-
-    InstalledProgram program;
-    std::string settings = "[Form1]\nMostrarVentanaAyuda=0\nWindowState=0\nWidth=1000\nHeight=700\n";
-    for (int n = 1; n <= 4; ++n)
-        settings += "URLinicio" + std::to_string(n) + "=" + server.url(colours[n - 1].path) + "\n";
-    program.writeSettings(settings);
-    program.start();
-
-    Screenshot::Box boxes[4];
-    const bool rendered = waitFor(
-        [&] {
-            Screenshot shot;
-            for (int i = 0; i < 4; ++i) {
-                boxes[i] = shot.find(colours[i].rgb);
-                if (boxes[i].pixels < 100 * 100) return false;
-            }
-            return true;
-        },
-        30000);
-    if (!rendered) Screenshot().save("/tmp/tetrapane-e2e-failure.png");
-    ASSERT_TRUE(rendered) << "the four pages did not all appear";
+TEST_F(FourColours, PagesRenderInTheirPanesAndSigtermWritesTheSettings) {
+    ASSERT_TRUE(waitForPages()) << "the four pages did not all appear";
     // Pane 1 top left, 2 top right, 3 bottom left, 4 bottom right.
     EXPECT_LT(boxes[0].right, boxes[1].left);
     EXPECT_LT(boxes[2].right, boxes[3].left);
@@ -126,6 +165,36 @@ TEST(Program, FourPagesRenderInTheirPanesAndSigtermWritesTheSettings) {
     EXPECT_NE(written.find("MostrarVentanaAyuda=0"), std::string::npos) << written;
     EXPECT_NE(written.find("Width=1000"), std::string::npos) << written;
     EXPECT_NE(written.find("URLinicio2=" + server.url("/green")), std::string::npos) << written;
+}
+
+TEST_F(FourColours, DraggingTheStarMovesThePaneBoundaries) {
+    ASSERT_TRUE(waitForPages());
+    const Screenshot::Box before[4] = {boxes[0], boxes[1], boxes[2], boxes[3]};
+    // The star sits where the panes meet: between the pages across, and
+    // below pane 1's status strip (17 pixels) and its 8-pixel margin.
+    const int starX = (before[0].right + before[1].left) / 2;
+    const int starY = before[0].bottom + 26;
+    Pointer pointer;
+    pointer.moveTo(starX, starY);
+    pointer.button(true);
+    for (int step = 1; step <= 10; ++step) pointer.moveTo(starX - 20 * step, starY + 10 * step);
+    pointer.button(false);
+
+    ASSERT_TRUE(waitFor(
+        [&] {
+            Screenshot shot;
+            for (int i = 0; i < 4; ++i) boxes[i] = shot.find(colours[i].rgb);
+            return boxes[0].right < before[0].right - 150;
+        },
+        10000))
+        << "pane 1 did not shrink";
+    Screenshot().save("/tmp/tetrapane-e2e-after-drag.png");
+    EXPECT_NEAR(boxes[0].right, before[0].right - 200, 3);
+    EXPECT_NEAR(boxes[1].left, before[1].left - 200, 3);
+    EXPECT_NEAR(boxes[0].bottom, before[0].bottom + 100, 3);
+    EXPECT_NEAR(boxes[2].top, before[2].top + 100, 3);
+    EXPECT_NEAR(boxes[3].left, before[3].left - 200, 3);
+    EXPECT_NEAR(boxes[3].top, before[3].top + 100, 3);
 }
 
 }  // namespace tp::test
