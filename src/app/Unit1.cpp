@@ -51,8 +51,8 @@ TForm1::TForm1(const Paths& paths, BrowserFactory& browsers, AppWindows& windows
         policy.number = n;
         policy.toolbarHeight = n == 1 ? 57 : 56;
         policy.addressRightMargin = n == 1 ? 15 : 16;
-        panes_[n - 1] =
-            std::make_unique<Pane>(PaneNames::forMainPane(n), policy, browsers.create(), *this);
+        panes_[n - 1] = std::make_unique<Pane>(PaneNames::forMainPane(n), policy, browsers.create(),
+                                               history_, *this);
         panel2_.addChild(panes_[n - 1]->frame());
         panes_[n - 1]->frame().show();
     }
@@ -78,9 +78,46 @@ TForm1::TForm1(const Paths& paths, BrowserFactory& browsers, AppWindows& windows
         if (is_active()) FormActivate();
     });
 
+    buildEditMenu();
+
     // Centre the meeting point in the pane area of the design size.
     CenterX = centredStarEdge(kDesignWidth, kStarWidth) + kStarWidth / 2;
     CenterY = centredStarEdge(kDesignHeight - kTopBarHeight, kStarHeight) + kStarHeight / 2;
+
+    loadTypedHistory();
+}
+
+void TForm1::loadTypedHistory() {
+    // The history lives in the folder the program was started from.
+    TypedHistory loaded;
+    switch (loadHistoryFile(TypedHistory::kFileName, loaded)) {
+        case HistoryLoad::Missing: return;
+        case HistoryLoad::Unreadable:
+            throw std::runtime_error(std::string("Cannot open file ") + TypedHistory::kFileName);
+        case HistoryLoad::Loaded: history_.assign(loaded.entries()); return;
+    }
+}
+
+void TForm1::buildEditMenu() {
+    popupMenu1_.set_name("PopupMenu1");
+    struct Item {
+        const char* name;
+        const char* design;
+        ExecCommand command;
+    } items[] = {{"Copiar1", "Copiar", ExecCommand::Copy},
+                 {"Cortar1", "Cortar", ExecCommand::Cut},
+                 {"Pegar1", "Pegar", ExecCommand::Paste},
+                 {"Seleccionartodo1", "Seleccionar todo", ExecCommand::SelectAll},
+                 {"Borrarseleccin1", "Borrar selecci\u00f3n", ExecCommand::ClearSelection}};
+    for (const Item& i : items) {
+        auto* item = Gtk::manage(new Gtk::MenuItem(i.design));
+        item->set_name(i.name);
+        const ExecCommand command = i.command;
+        item->signal_activate().connect([this, command] { editCommand(command); });
+        popupMenu1_.append(*item);
+    }
+    popupMenu1_.show_all();
+    popupMenu1_.attach_to_widget(*this);
 }
 
 TForm1::~TForm1() {
@@ -139,6 +176,7 @@ void TForm1::buildTopBar() {
 
 void TForm1::ApplyEnglishTexts() {
     applyTexts(*this, mainWindowEnglishTexts());
+    applyTexts(popupMenu1_, mainWindowEnglishTexts());
     if (auto* menu = findWidget(*this, "Image4"))
         static_cast<ImageButton*>(menu)->setPicture("MenuEN");
     for (auto& p : panes_) {
@@ -227,11 +265,24 @@ void TForm1::showPopupBlockerState() {
 std::string TForm1::homeAddress(int n) { return settings_.startPages.at(n - 1); }
 std::string TForm1::searchAddress(int n) { return settings_.searchPages.at(n - 1); }
 
-void TForm1::configureSearchers() {
-    // The configuration dialog opens on its "Searchers" page once it exists.
+void TForm1::configureSearchers() { OpenConfigurationDialog(1); }
+
+void TForm1::OpenConfigurationDialog(int) {}
+
+void TForm1::showEditMenu(int n) {
+    editTarget_ = n;
+    // At the pointer, wherever the button was pressed.
+    popupMenu1_.popup_at_pointer(nullptr);
 }
 
-void TForm1::showEditMenu(int n) { editTarget_ = n; }
+void TForm1::editCommand(ExecCommand command) {
+    if (editTarget_ < 1 || editTarget_ > 4) return;
+    Pane& p = pane(editTarget_);
+    p.browser().GrabFocus();
+    p.browser().ExecWB(command, ExecOption::Default);
+}
+
+void TForm1::NavegadorClick(int n) { pane(n).browser().ExecWB(ExecCommand::SaveAs, ExecOption::Default); }
 
 void TForm1::showFavorites(int) {}
 
@@ -240,10 +291,13 @@ void TForm1::openInNewWindow(int n) {
     OpenDetachedWindow(address, address, address);
 }
 
-void TForm1::goToTypedAddress(int n) {
-    Pane& p = pane(n);
-    p.browser().Navigate(p.addressEntry().get_text());
-    p.browser().GrabFocus();
+bool TForm1::recordTypedAddress(int, const std::string& text) {
+    if (!shouldRecord(history_.history(), text)) return true;
+    // All four boxes show the one shared list, so one addition reaches them all.
+    history_.add(text);
+    if (saveHistoryFile(TypedHistory::kFileName, history_.history())) return true;
+    showErrorBox(std::string("Cannot create file ") + TypedHistory::kFileName);
+    return false;
 }
 
 // --- operations that later parts of the program fill in --------------------

@@ -56,7 +56,20 @@ public:
     void showFourPanes() override;
     void showFavorites(int pane) override;
     void openInNewWindow(int pane) override;
-    void goToTypedAddress(int pane) override;
+    bool recordTypedAddress(int pane, const std::string& text) override;
+
+    // The typed history the four address boxes share.
+    HistoryModel& history() { return history_; }
+    // The pane edit menu and its items; they act on the pane whose edit
+    // button opened the menu last.
+    Gtk::Menu& editMenu() { return popupMenu1_; }
+    int editTarget() const { return editTarget_; }
+    void editCommand(ExecCommand command);
+    // "Save web page" > "Browser N".
+    void NavegadorClick(int pane);
+    // Opens the configuration dialog on the given page (0-based) once that
+    // dialog exists.
+    void OpenConfigurationDialog(int page);
 
     // Window-level operations that other windows call.
     void LayoutTaskbar();
@@ -78,6 +91,8 @@ protected:
 
 private:
     void buildTopBar();
+    void buildEditMenu();
+    void loadTypedHistory();
     void FormShow();
     void FormActivate();
     void FormClose();
@@ -90,6 +105,7 @@ private:
 
     Paths paths_;
     AppWindows& windows_;
+    HistoryModel history_;
     MainSettings settings_;
     WindowPlacement placement_;
     bool maximizeRequested_ = false;
@@ -114,6 +130,7 @@ private:
     Gtk::ScrolledWindow scrollBox1_;
     std::array<std::unique_ptr<Pane>, 4> panes_;
     std::string donationAddress_;
+    Gtk::Menu popupMenu1_;
 };
 
 }  // namespace tp

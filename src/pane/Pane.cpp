@@ -56,8 +56,12 @@ PaneNames PaneNames::forMainPane(int n) {
 }
 
 Pane::Pane(const PaneNames& names, const PanePolicy& policy,
-           std::unique_ptr<BrowserControl> browser, PaneHost& host)
-    : names_(names), policy_(policy), host_(host), browser_(std::move(browser)) {
+           std::unique_ptr<BrowserControl> browser, HistoryModel& history, PaneHost& host)
+    : names_(names),
+      policy_(policy),
+      host_(host),
+      browser_(std::move(browser)),
+      addressBox_(names.addressBox, history) {
     frame_.set_name(names_.frame);
     frame_.put(inner_, 0, 0);
     inner_.show();
@@ -133,14 +137,14 @@ void Pane::buildToolbar() {
         },
         false);
 
-    addressBox_.set_name(names_.addressBox);
-    addressBox_.get_style_context()->add_class("tp-address");
     addressBox_.set_size_request(400, 24);
+    addressBox_.onEnter = [this] { goToTypedAddress(); };
+    addressBox_.onPick = [this](const std::string& entry) { pickTypedAddress(entry); };
     toolbar_.put(addressBox_, kAddressLeft, 3);
     addressBox_.show();
 
     auto& go = addButton(names_.go, "go", 12, 3, 24, 24);
-    go.setCommand([this] { host_.goToTypedAddress(policy_.number); });
+    go.setCommand([this] { goToTypedAddress(); });
 
     const int n = policy_.number;
     const int y = kRowTwoTop;
@@ -234,7 +238,21 @@ void Pane::connectBrowser() {
     connections_.push_back(b.NavigateComplete2.connect([this] { onNavigateComplete(); }));
 }
 
-void Pane::onTitleChange() { addressEntry().set_text(addressToShow(browser_->LocationURL())); }
+void Pane::onTitleChange() { addressBox_.setText(addressToShow(browser_->LocationURL())); }
+
+void Pane::goToTypedAddress() {
+    // The text goes to the browser exactly as typed: not trimmed, nothing
+    // added, also when it is empty.
+    const std::string text = addressBox_.text();
+    if (!host_.recordTypedAddress(policy_.number, text)) return;
+    browser_->Navigate(text);
+    browser_->GrabFocus();
+}
+
+void Pane::pickTypedAddress(const std::string& entry) {
+    browser_->Navigate(entry);
+    browser_->GrabFocus();
+}
 
 void Pane::onProgressChange(int progress, int maximum) {
     auto view = acceptProgress(progress, maximum);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "browser/BrowserControl.h"
+#include "pane/AddressBox.h"
 #include "platform/ImageButton.h"
 
 namespace tp {
@@ -41,7 +42,10 @@ public:
     virtual void showFourPanes() = 0;
     virtual void showFavorites(int pane) = 0;
     virtual void openInNewWindow(int pane) = 0;
-    virtual void goToTypedAddress(int pane) = 0;
+    // Records typed text in the history where the window's rules say so;
+    // false when the history could not be saved, which drops the rest of
+    // the Enter press or click.
+    virtual bool recordTypedAddress(int pane, const std::string& text) = 0;
 };
 
 // One browser pane: toolbar strip with the address box and the buttons, the
@@ -51,7 +55,7 @@ public:
 class Pane {
 public:
     Pane(const PaneNames& names, const PanePolicy& policy, std::unique_ptr<BrowserControl> browser,
-         PaneHost& host);
+         HistoryModel& history, PaneHost& host);
     ~Pane();
     Pane(const Pane&) = delete;
     Pane& operator=(const Pane&) = delete;
@@ -62,8 +66,12 @@ public:
     void setSize(int width, int height);
 
     BrowserControl& browser() { return *browser_; }
-    Gtk::ComboBoxText& addressBox() { return addressBox_; }
-    Gtk::Entry& addressEntry() { return *addressBox_.get_entry(); }
+    AddressBox& addressBox() { return addressBox_; }
+    Gtk::Entry& addressEntry() { return addressBox_.entry(); }
+    // Enter in the address box or a release on the go button.
+    void goToTypedAddress();
+    // An entry chosen from the address box's list.
+    void pickTypedAddress(const std::string& entry);
     Gtk::Label& statusLabel() { return statusLabel_; }
     Gtk::Label& percentLabel() { return percentLabel_; }
     Gtk::ProgressBar& progressBar() { return progressBar_; }
@@ -100,7 +108,7 @@ private:
     Gtk::Layout frame_;  // clips: a pane can be made smaller than its content
     Gtk::Box inner_{Gtk::ORIENTATION_VERTICAL};
     Gtk::Layout toolbar_;
-    Gtk::ComboBoxText addressBox_{true};
+    AddressBox addressBox_;
     std::vector<std::unique_ptr<ImageButton>> buttons_;
     Gtk::Frame content_;
     Gtk::Box contentBox_{Gtk::ORIENTATION_VERTICAL};

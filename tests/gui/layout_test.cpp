@@ -6,31 +6,6 @@
 
 namespace tp::test {
 
-namespace {
-
-// Feeds a mouse event to a widget as the toolkit would deliver it.
-void sendButton(Gtk::Widget& w, GdkEventType type, int x, int y, guint button = 1) {
-    GdkEvent* e = gdk_event_new(type);
-    e->button.window = GDK_WINDOW(g_object_ref(w.get_window()->gobj()));
-    e->button.x = x;
-    e->button.y = y;
-    e->button.button = button;
-    gdk_event_set_device(e, gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_display_get_default())));
-    gtk_widget_event(w.gobj(), e);
-    gdk_event_free(e);
-}
-
-void sendMotion(Gtk::Widget& w, int x, int y) {
-    GdkEvent* e = gdk_event_new(GDK_MOTION_NOTIFY);
-    e->motion.window = GDK_WINDOW(g_object_ref(w.get_window()->gobj()));
-    e->motion.x = x;
-    e->motion.y = y;
-    gdk_event_set_device(e, gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_display_get_default())));
-    gtk_widget_event(w.gobj(), e);
-    gdk_event_free(e);
-}
-
-}  // namespace
 
 class Layout : public GuiTest {
 protected:

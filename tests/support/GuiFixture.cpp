@@ -37,6 +37,9 @@ std::optional<std::string> ScriptedDialogs::chooseSaveFile(const std::string&, c
 GuiTest::GuiTest() {
     std::string tmpl = (std::filesystem::temp_directory_path() / "tp-gui-XXXXXX").string();
     folder_ = ::mkdtemp(tmpl.data());
+    // The typed history lives in the working folder; keep it in ours.
+    previousFolder_ = std::filesystem::current_path();
+    std::filesystem::current_path(folder_);
     setDialogs(&dialogs_);
 }
 
@@ -44,6 +47,7 @@ GuiTest::~GuiTest() {
     app_.reset();
     pump(10);
     setDialogs(nullptr);
+    std::filesystem::current_path(previousFolder_);
     std::filesystem::remove_all(folder_);
 }
 
@@ -88,6 +92,41 @@ void GuiTest::pump(int milliseconds) {
         while (g_main_context_pending(nullptr)) g_main_context_iteration(nullptr, FALSE);
         g_usleep(1000);
     }
+}
+
+}  // namespace tp::test
+
+namespace tp::test {
+
+void sendKey(Gtk::Widget& w, guint keyval, GdkEventType type) {
+    GdkEvent* e = gdk_event_new(type);
+    e->key.window = GDK_WINDOW(g_object_ref(w.get_toplevel()->get_window()->gobj()));
+    e->key.keyval = keyval;
+    e->key.time = GDK_CURRENT_TIME;
+    gdk_event_set_device(e, gdk_seat_get_keyboard(gdk_display_get_default_seat(gdk_display_get_default())));
+    gtk_widget_event(w.gobj(), e);
+    gdk_event_free(e);
+}
+
+void sendButton(Gtk::Widget& w, GdkEventType type, int x, int y, guint button) {
+    GdkEvent* e = gdk_event_new(type);
+    e->button.window = GDK_WINDOW(g_object_ref(w.get_window()->gobj()));
+    e->button.x = x;
+    e->button.y = y;
+    e->button.button = button;
+    gdk_event_set_device(e, gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_display_get_default())));
+    gtk_widget_event(w.gobj(), e);
+    gdk_event_free(e);
+}
+
+void sendMotion(Gtk::Widget& w, int x, int y) {
+    GdkEvent* e = gdk_event_new(GDK_MOTION_NOTIFY);
+    e->motion.window = GDK_WINDOW(g_object_ref(w.get_window()->gobj()));
+    e->motion.x = x;
+    e->motion.y = y;
+    gdk_event_set_device(e, gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_display_get_default())));
+    gtk_widget_event(w.gobj(), e);
+    gdk_event_free(e);
 }
 
 }  // namespace tp::test

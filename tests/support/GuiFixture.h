@@ -70,6 +70,12 @@ protected:
 
 private:
     std::filesystem::path folder_;
+    std::filesystem::path previousFolder_;
 };
+
+// Events fed to a widget as the toolkit would deliver them.
+void sendKey(Gtk::Widget& w, guint keyval, GdkEventType type = GDK_KEY_PRESS);
+void sendButton(Gtk::Widget& w, GdkEventType type, int x, int y, guint button = 1);
+void sendMotion(Gtk::Widget& w, int x, int y);
 
 }  // namespace tp::test

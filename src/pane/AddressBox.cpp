@@ -1,0 +1,207 @@
+#include "pane/AddressBox.h"
+
+#include <algorithm>
+
+namespace tp {
+
+namespace {
+constexpr int kVisibleRows = 12;
+}
+
+AddressBox::AddressBox(const std::string& name, HistoryModel& model)
+    : Gtk::Box(Gtk::ORIENTATION_HORIZONTAL), model_(model) {
+    set_name(name);
+    get_style_context()->add_class("tp-address");
+    get_style_context()->add_class("linked");
+    entry_.set_name(name + "Edit");
+    entry_.set_hexpand(true);
+    entry_.set_width_chars(4);
+    arrow_.set_image_from_icon_name("pan-down-symbolic", Gtk::ICON_SIZE_BUTTON);
+    arrow_.set_can_focus(false);
+    arrow_.set_focus_on_click(false);
+    pack_start(entry_, true, true);
+    pack_start(arrow_, false, false);
+    entry_.show();
+    arrow_.show();
+
+    arrow_.signal_clicked().connect([this] {
+        entry_.grab_focus();
+        isListOpen() ? closeList() : openList();
+    });
+    entry_.signal_key_press_event().connect(sigc::mem_fun(*this, &AddressBox::onKeyPress), false);
+    entry_.signal_changed().connect(sigc::mem_fun(*this, &AddressBox::onTextChanged));
+    entry_.signal_focus_out_event().connect([this](GdkEventFocus*) {
+        closeList();
+        return false;
+    });
+    signal_unmap().connect([this] { closeList(); });
+}
+
+AddressBox::~AddressBox() {
+    for (auto& c : connections_) c.disconnect();
+}
+
+void AddressBox::setText(const std::string& text) {
+    settingText_ = true;
+    entry_.set_text(text);
+    settingText_ = false;
+}
+
+void AddressBox::buildPopup() {
+    popup_ = std::make_unique<Gtk::Window>(Gtk::WINDOW_POPUP);
+    popup_->set_type_hint(Gdk::WINDOW_TYPE_HINT_COMBO);
+    popup_->set_name(get_name() + "List");
+    auto* frame = Gtk::manage(new Gtk::Frame());
+    frame->set_shadow_type(Gtk::SHADOW_OUT);
+    scroller_ = Gtk::manage(new Gtk::ScrolledWindow());
+    scroller_->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
+    view_ = Gtk::manage(new Gtk::TreeView());
+    view_->get_style_context()->add_class("tp-address-list");
+    view_->set_headers_visible(false);
+    view_->set_enable_search(false);
+    view_->set_can_focus(false);
+    auto* column = Gtk::manage(new Gtk::TreeViewColumn());
+    auto* cell = Gtk::manage(new Gtk::CellRendererText());
+    cell->property_ellipsize() = Pango::ELLIPSIZE_END;
+    column->pack_start(*cell, true);
+    column->add_attribute(cell->property_text(), HistoryModel::textColumn());
+    column->set_sizing(Gtk::TREE_VIEW_COLUMN_FIXED);
+    view_->append_column(*column);
+    // Rows of one height let the view handle a very long list without
+    // measuring every row.
+    view_->set_fixed_height_mode(true);
+    view_->set_model(model_.store());
+    view_->set_activate_on_single_click(true);
+    view_->signal_row_activated().connect(
+        [this](const Gtk::TreePath& path, Gtk::TreeViewColumn*) { pick(path[0]); });
+    scroller_->add(*view_);
+    frame->add(*scroller_);
+    popup_->add(*frame);
+    frame->show_all();
+
+    // The list follows the window; moving or leaving it closes the list.
+    if (auto* top = dynamic_cast<Gtk::Window*>(get_toplevel())) {
+        popup_->set_transient_for(*top);
+        connections_.push_back(top->signal_configure_event().connect(
+            [this](GdkEventConfigure*) {
+                closeList();
+                return false;
+            },
+            false));
+    }
+}
+
+void AddressBox::positionPopup() {
+    // Just below the box, as wide as the box, on the screen.
+    Gtk::Widget* top = get_toplevel();
+    int originX = 0, originY = 0, boxX = 0, boxY = 0;
+    if (auto w = top->get_window()) w->get_origin(originX, originY);
+    translate_coordinates(*top, 0, 0, boxX, boxY);
+    const int rows = std::clamp(static_cast<int>(model_.entries().size()), 1, kVisibleRows);
+    int rowHeight = 0;
+    if (auto* column = view_->get_column(0)) {
+        int cx = 0, cy = 0, cw = 0, ch = 0;
+        column->cell_get_size(Gdk::Rectangle(), cx, cy, cw, ch);
+        rowHeight = ch;
+    }
+    if (rowHeight <= 0) rowHeight = 20;
+    popup_->resize(std::max(get_allocated_width(), 60), rows * rowHeight + 4);
+    popup_->move(originX + boxX, originY + boxY + get_allocated_height());
+}
+
+void AddressBox::openList() {
+    if (isListOpen()) return;
+    if (!popup_) buildPopup();
+    positionPopup();
+    popup_->show();
+    // Show where the typed text would fall in the list.
+    onTextChanged();
+}
+
+void AddressBox::closeList() {
+    if (popup_ && popup_->get_visible()) popup_->hide();
+}
+
+int AddressBox::selectedIndex() const {
+    if (!view_) return -1;
+    auto rows = view_->get_selection()->get_selected_rows();
+    return rows.empty() ? -1 : rows.front()[0];
+}
+
+void AddressBox::select(int index, bool showInField) {
+    if (!view_) return;
+    auto selection = view_->get_selection();
+    if (index < 0 || index >= static_cast<int>(model_.entries().size())) {
+        selection->unselect_all();
+        return;
+    }
+    Gtk::TreePath path;
+    path.push_back(index);
+    selection->select(path);
+    view_->scroll_to_row(path);
+    if (showInField) {
+        setText(model_.entries()[static_cast<std::size_t>(index)]);
+        entry_.set_position(-1);
+    }
+}
+
+void AddressBox::moveSelection(int delta) {
+    openList();
+    const int count = static_cast<int>(model_.entries().size());
+    if (count == 0) return;
+    const int current = selectedIndex();
+    const int next = current < 0 ? (delta > 0 ? 0 : count - 1) : std::clamp(current + delta, 0, count - 1);
+    select(next, true);
+}
+
+void AddressBox::pick(int index) {
+    if (index < 0 || index >= static_cast<int>(model_.entries().size())) return;
+    // The list closes first; only a choice made with the list closed loads
+    // the page.
+    closeList();
+    const std::string chosen = model_.entries()[static_cast<std::size_t>(index)];
+    setText(chosen);
+    if (onPick) onPick(chosen);
+}
+
+bool AddressBox::onKeyPress(GdkEventKey* event) {
+    switch (event->keyval) {
+        case GDK_KEY_Return:
+        case GDK_KEY_KP_Enter:
+        case GDK_KEY_ISO_Enter:
+            closeList();
+            if (onEnter) onEnter();
+            return true;
+        case GDK_KEY_Escape:
+            if (!isListOpen()) return false;
+            closeList();
+            return true;
+        case GDK_KEY_Down:
+        case GDK_KEY_KP_Down:
+            moveSelection(1);
+            return true;
+        case GDK_KEY_Up:
+        case GDK_KEY_KP_Up:
+            moveSelection(-1);
+            return true;
+        case GDK_KEY_Page_Down:
+            moveSelection(kVisibleRows - 1);
+            return true;
+        case GDK_KEY_Page_Up:
+            moveSelection(-(kVisibleRows - 1));
+            return true;
+        default:
+            // Every other key opens the list and then reaches the field.
+            openList();
+            return false;
+    }
+}
+
+void AddressBox::onTextChanged() {
+    if (settingText_ || !isListOpen()) return;
+    const std::string text = entry_.get_text();
+    const std::size_t at = text.empty() ? model_.entries().size() : model_.history().firstWithPrefix(text);
+    select(at < model_.entries().size() ? static_cast<int>(at) : -1, false);
+}
+
+}  // namespace tp

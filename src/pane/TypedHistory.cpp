@@ -1,0 +1,135 @@
+#include "pane/TypedHistory.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+
+#include "pane/PaneRules.h"
+#include "platform/AtomicFile.h"
+#include "platform/TextUtil.h"
+
+namespace tp {
+
+namespace {
+
+// Longer lines are damage, not addresses; cutting them keeps the lists usable.
+constexpr std::size_t kMaxEntryBytes = 64 * 1024;
+
+unsigned char fold(char c) {
+    unsigned char u = static_cast<unsigned char>(c);
+    return (u >= 'A' && u <= 'Z') ? static_cast<unsigned char>(u - 'A' + 'a') : u;
+}
+
+int compareNoCase(std::string_view a, std::string_view b) {
+    const std::size_t n = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        unsigned char x = fold(a[i]), y = fold(b[i]);
+        if (x != y) return x < y ? -1 : 1;
+    }
+    return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
+}
+
+bool lessNoCase(const std::string& a, const std::string& b) { return compareNoCase(a, b) < 0; }
+
+// Valid UTF-8 stays as it is; every byte that is not part of a valid
+// sequence, and every NUL, becomes U+FFFD.
+std::string makeValidUtf8(std::string_view s) {
+    std::string out;
+    out.reserve(s.size());
+    std::size_t i = 0;
+    while (i < s.size()) {
+        unsigned char c = static_cast<unsigned char>(s[i]);
+        std::size_t len = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
+        bool ok = len > 0 && c != 0 && i + len <= s.size();
+        for (std::size_t k = 1; ok && k < len; ++k)
+            ok = (static_cast<unsigned char>(s[i + k]) & 0xC0) == 0x80;
+        if (ok && len > 1) {
+            // Overlong forms and surrogates are not valid either.
+            unsigned cp = c & (0xFF >> (len + 1));
+            for (std::size_t k = 1; k < len; ++k) cp = (cp << 6) | (s[i + k] & 0x3F);
+            static const unsigned minimum[] = {0, 0, 0x80, 0x800, 0x10000};
+            ok = cp >= minimum[len] && cp <= 0x10FFFF && (cp < 0xD800 || cp > 0xDFFF);
+        }
+        if (ok) {
+            out.append(s.substr(i, len));
+            i += len;
+        } else {
+            out.append("\xEF\xBF\xBD");
+            ++i;
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+void TypedHistory::assign(std::vector<std::string> entries) {
+    entries_ = std::move(entries);
+    std::stable_sort(entries_.begin(), entries_.end(), lessNoCase);
+}
+
+std::size_t TypedHistory::add(const std::string& entry) {
+    auto at = std::upper_bound(entries_.begin(), entries_.end(), entry, lessNoCase);
+    at = entries_.insert(at, entry);
+    return static_cast<std::size_t>(at - entries_.begin());
+}
+
+bool TypedHistory::containsNoCase(std::string_view text) const {
+    auto at = std::lower_bound(entries_.begin(), entries_.end(), text,
+                               [](const std::string& e, std::string_view t) { return compareNoCase(e, t) < 0; });
+    return at != entries_.end() && compareNoCase(*at, text) == 0;
+}
+
+std::size_t TypedHistory::firstWithPrefix(std::string_view prefix) const {
+    auto at = std::lower_bound(entries_.begin(), entries_.end(), prefix,
+                               [](const std::string& e, std::string_view p) { return compareNoCase(e, p) < 0; });
+    if (at != entries_.end() && at->size() >= prefix.size() &&
+        compareNoCase(std::string_view(*at).substr(0, prefix.size()), prefix) == 0)
+        return static_cast<std::size_t>(at - entries_.begin());
+    return entries_.size();
+}
+
+std::vector<std::string> TypedHistory::parse(std::string_view bytes) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < bytes.size()) {
+        std::size_t brk = bytes.find_first_of("\r\n", start);
+        std::string_view line = bytes.substr(start, brk == std::string_view::npos ? std::string_view::npos : brk - start);
+        if (line.size() > kMaxEntryBytes) line = line.substr(0, kMaxEntryBytes);
+        lines.push_back(makeValidUtf8(line));
+        if (brk == std::string_view::npos) break;
+        start = brk + ((bytes[brk] == '\r' && brk + 1 < bytes.size() && bytes[brk + 1] == '\n') ? 2 : 1);
+    }
+    return lines;
+}
+
+std::string TypedHistory::serialize(const std::vector<std::string>& entries) {
+    std::size_t total = 0;
+    for (const auto& e : entries) total += e.size() + 2;
+    std::string out;
+    out.reserve(total);
+    for (const auto& e : entries) {
+        out += e;
+        out += "\r\n";
+    }
+    return out;
+}
+
+bool shouldRecord(const TypedHistory& history, const std::string& text) {
+    return !history.containsNoCase(text) && !trimControls(text).empty() && !isBuiltInStartPage(text);
+}
+
+HistoryLoad loadHistoryFile(const std::string& path, TypedHistory& into) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return HistoryLoad::Missing;
+    std::string bytes;
+    if (!readWholeFile(path, bytes)) return HistoryLoad::Unreadable;
+    into.assign(TypedHistory::parse(bytes));
+    return HistoryLoad::Loaded;
+}
+
+bool saveHistoryFile(const std::string& path, const TypedHistory& history) {
+    return writeFileAtomically(path, TypedHistory::serialize(history.entries()));
+}
+
+}  // namespace tp
