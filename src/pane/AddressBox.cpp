@@ -30,15 +30,18 @@ AddressBox::AddressBox(const std::string& name, HistoryModel& model)
     });
     entry_.signal_key_press_event().connect(sigc::mem_fun(*this, &AddressBox::onKeyPress), false);
     entry_.signal_changed().connect(sigc::mem_fun(*this, &AddressBox::onTextChanged));
-    entry_.signal_focus_out_event().connect([this](GdkEventFocus*) {
+    connections_.push_back(entry_.signal_focus_out_event().connect([this](GdkEventFocus*) {
         closeList();
         return false;
-    });
-    signal_unmap().connect([this] { closeList(); });
+    }));
+    connections_.push_back(signal_unmap().connect([this] { closeList(); }));
 }
 
 AddressBox::~AddressBox() {
+    // The toolkit unmaps the box after this destructor has run; nothing may
+    // reach the list then.
     for (auto& c : connections_) c.disconnect();
+    popup_.reset();
 }
 
 void AddressBox::setText(const std::string& text) {
@@ -64,13 +67,13 @@ void AddressBox::buildPopup() {
     auto* cell = Gtk::manage(new Gtk::CellRendererText());
     cell->property_ellipsize() = Pango::ELLIPSIZE_END;
     column->pack_start(*cell, true);
-    column->add_attribute(cell->property_text(), HistoryModel::textColumn());
+    column->add_attribute(*cell, "text", 0);
     column->set_sizing(Gtk::TREE_VIEW_COLUMN_FIXED);
     view_->append_column(*column);
     // Rows of one height let the view handle a very long list without
     // measuring every row.
     view_->set_fixed_height_mode(true);
-    view_->set_model(model_.store());
+    view_->set_model(model_.treeModel());
     view_->set_activate_on_single_click(true);
     view_->signal_row_activated().connect(
         [this](const Gtk::TreePath& path, Gtk::TreeViewColumn*) { pick(path[0]); });

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <gtkmm/liststore.h>
+#include <gtkmm/treemodel.h>
 
 #include <string>
 #include <vector>
@@ -9,18 +9,21 @@
 
 namespace tp {
 
-// The typed history as the address boxes show it: the sorted entries and a
-// list store that mirrors them row for row. Boxes that share one model show
-// the same list by construction.
+// The typed history as the address boxes show it: the sorted entries, seen
+// by the list views through a tree model that reads them in place. Boxes
+// that share one model show the same list by construction, and loading a
+// hundred thousand entries copies nothing into the toolkit.
 class HistoryModel {
 public:
     HistoryModel();
+    ~HistoryModel();
+    HistoryModel(const HistoryModel&) = delete;
+    HistoryModel& operator=(const HistoryModel&) = delete;
 
     const TypedHistory& history() const { return history_; }
     const std::vector<std::string>& entries() const { return history_.entries(); }
-    Glib::RefPtr<Gtk::ListStore> store() const { return store_; }
-    // The store's only column: the entry text.
-    static const Gtk::TreeModelColumn<Glib::ustring>& textColumn();
+    // A list model with one text column (column 0) over the entries.
+    Glib::RefPtr<Gtk::TreeModel> treeModel() const { return treeModel_; }
 
     void assign(std::vector<std::string> entries);
     std::size_t add(const std::string& entry);
@@ -28,7 +31,8 @@ public:
 
 private:
     TypedHistory history_;
-    Glib::RefPtr<Gtk::ListStore> store_;
+    struct _GObject* raw_ = nullptr;
+    Glib::RefPtr<Gtk::TreeModel> treeModel_;
 };
 
 }  // namespace tp

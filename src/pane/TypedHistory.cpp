@@ -34,6 +34,10 @@ bool lessNoCase(const std::string& a, const std::string& b) { return compareNoCa
 // Valid UTF-8 stays as it is; every byte that is not part of a valid
 // sequence, and every NUL, becomes U+FFFD.
 std::string makeValidUtf8(std::string_view s) {
+    // Plain ASCII without NUL, by far the common case, is valid as it is.
+    bool plain = true;
+    for (char c : s) plain &= static_cast<unsigned char>(c) - 1u < 0x7Fu;
+    if (plain) return std::string(s);
     std::string out;
     out.reserve(s.size());
     std::size_t i = 0;
@@ -65,7 +69,24 @@ std::string makeValidUtf8(std::string_view s) {
 
 void TypedHistory::assign(std::vector<std::string> entries) {
     entries_ = std::move(entries);
-    std::stable_sort(entries_.begin(), entries_.end(), lessNoCase);
+    // The file is written in list order, so it nearly always comes back
+    // sorted already.
+    if (std::is_sorted(entries_.begin(), entries_.end(), lessNoCase)) return;
+    // Sort on folded copies: comparing them is a plain memcmp, several times
+    // faster than folding letters inside every comparison.
+    std::vector<std::pair<std::string, std::size_t>> keys(entries_.size());
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+        keys[i].first.resize(entries_[i].size());
+        std::transform(entries_[i].begin(), entries_[i].end(), keys[i].first.begin(),
+                       [](char c) { return static_cast<char>(fold(c)); });
+        keys[i].second = i;
+    }
+    // The index breaks ties, which keeps equal entries in their file order.
+    std::sort(keys.begin(), keys.end());
+    std::vector<std::string> sorted;
+    sorted.reserve(entries_.size());
+    for (auto& k : keys) sorted.push_back(std::move(entries_[k.second]));
+    entries_ = std::move(sorted);
 }
 
 std::size_t TypedHistory::add(const std::string& entry) {

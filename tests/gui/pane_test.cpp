@@ -75,7 +75,7 @@ TEST_F(Panes, HistoryFileLoadsSortedAtStart) {
     std::ofstream(TypedHistory::kFileName, std::ios::binary) << "b\r\na\r\nA\r\na\r\n\r\nc\r\n";
     startProgram();
     EXPECT_EQ(form().history().entries(), (std::vector<std::string>{"", "a", "A", "a", "b", "c"}));
-    EXPECT_EQ(form().history().store()->children().size(), 6u);
+    EXPECT_EQ(form().history().treeModel()->children().size(), 6u);
     type(4, "new");
     pressEnter(4);
     EXPECT_EQ(historyFile(), "\r\na\r\nA\r\na\r\nb\r\nc\r\nnew\r\n");
