@@ -135,8 +135,15 @@ private:
             return FALSE;
         });
         on("notify::title", +[](WebKitWebView* v, GParamSpec*, gpointer self) {
+            auto* b = static_cast<WebKitBrowser*>(self);
             const gchar* t = webkit_web_view_get_title(v);
-            static_cast<WebKitBrowser*>(self)->TitleChange.emit(t ? t : "");
+            b->TitleChange.emit(t ? t : "");
+            // The title can reach us after the load has finished; the page
+            // is complete only now that it has one.
+            if (b->completedWithoutTitle_ && t && *t) {
+                b->completedWithoutTitle_ = false;
+                b->NavigateComplete2.emit();
+            }
         });
         on("notify::estimated-load-progress", +[](WebKitWebView* v, GParamSpec*, gpointer self) {
             auto* b = static_cast<WebKitBrowser*>(self);
@@ -174,6 +181,7 @@ private:
     void loadChanged(WebKitLoadEvent event) {
         switch (event) {
             case WEBKIT_LOAD_STARTED:
+                completedWithoutTitle_ = false;
                 showingErrorPage_ = errorPagePending_;
                 errorPagePending_ = false;
                 loadFailed_ = false;
@@ -189,7 +197,11 @@ private:
                 break;
             }
             case WEBKIT_LOAD_FINISHED:
-                if (!loadFailed_) NavigateComplete2.emit();
+                if (!loadFailed_) {
+                    const gchar* t = webkit_web_view_get_title(view_);
+                    completedWithoutTitle_ = !t || !*t;
+                    NavigateComplete2.emit();
+                }
                 ProgressChange.emit(-1, 100);
                 endDownload();
                 break;
@@ -284,6 +296,7 @@ private:
     bool loadFailed_ = false;
     bool errorPagePending_ = false;
     bool showingErrorPage_ = false;
+    bool completedWithoutTitle_ = false;
 };
 
 }  // namespace

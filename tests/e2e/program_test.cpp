@@ -12,9 +12,7 @@
 #include <sstream>
 #include <thread>
 
-#include <X11/Xlib.h>
-#include <X11/extensions/XTest.h>
-
+#include "Pointer.h"
 #include "Screen.h"
 #include "TestHttpServer.h"
 
@@ -127,27 +125,6 @@ protected:
     Screenshot::Box boxes[4];
 };
 
-// Real pointer events through the X server, as a user's mouse makes them.
-class Pointer {
-public:
-    Pointer() : display_(XOpenDisplay(nullptr)) {}
-    ~Pointer() {
-        if (display_) XCloseDisplay(display_);
-    }
-    void moveTo(int x, int y) {
-        XTestFakeMotionEvent(display_, -1, x, y, CurrentTime);
-        XSync(display_, False);
-        std::this_thread::sleep_for(std::chrono::milliseconds(15));
-    }
-    void button(bool down) {
-        XTestFakeButtonEvent(display_, 1, down ? True : False, CurrentTime);
-        XSync(display_, False);
-        std::this_thread::sleep_for(std::chrono::milliseconds(30));
-    }
-
-private:
-    Display* display_;
-};
 
 }  // namespace
 

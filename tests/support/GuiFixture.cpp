@@ -63,7 +63,7 @@ std::string GuiTest::readSettings() const {
 }
 
 void GuiTest::startProgram() {
-    app_ = std::make_unique<Application>(Paths(programFolder()), factory_);
+    app_ = std::make_unique<Application>(Paths(programFolder()), browserFactory());
     app_->start();
     pumpUntil([this] { return form().get_mapped(); });
     pump(50);

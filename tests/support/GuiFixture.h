@@ -63,6 +63,8 @@ protected:
 
     TForm1& form();
     FakeBrowser& browser(int pane) { return *factory_.made.at(pane - 1); }
+    // What makes the browsers; end-to-end tests hand in the real engine.
+    virtual BrowserFactory& browserFactory() { return factory_; }
 
     ScriptedDialogs dialogs_;
     FakeBrowserFactory factory_;

@@ -1,0 +1,130 @@
+// One pane with the real engine, against pages served on 127.0.0.1.
+#include <fstream>
+
+#include "GuiFixture.h"
+#include "Pointer.h"
+#include "TestHttpServer.h"
+#include "app/Unit1.h"
+#include "browser/WebKitBrowser.h"
+#include "platform/ImageButton.h"
+#include "platform/WidgetLookup.h"
+
+namespace tp::test {
+
+class RealPane : public GuiTest {
+protected:
+    void SetUp() override {
+        server.add("/page.html", {"<!DOCTYPE html><html><head><title>Served page</title></head>"
+                                  "<body><p>Hello from the test server, findable text.</p></body></html>"});
+        server.add("/slow.html", {"<html><head><title>Slow</title></head><body>" +
+                                      std::string(4000, ' ') + "slow</body></html>",
+                                  "text/html", 1500});
+        server.add("/link.html",
+                   {"<html><head><title>Link</title><style>html,body{margin:0;height:100%}"
+                    "a{display:block;width:100%;height:100%;background:#ccddee}</style></head>"
+                    "<body><a href=\"http://127.0.0.1:1/target.html\">the whole page is a link</a>"
+                    "</body></html>"});
+        writeSettings("[Form1]\nMostrarVentanaAyuda=0\nWindowState=0\nWidth=1000\nHeight=700\n"
+                      "URLinicio1=" + server.url("/page.html") + "\n");
+        startProgram();
+        ASSERT_TRUE(waitLoaded(1));
+    }
+
+    BrowserFactory& browserFactory() override { return engine_; }
+    Pane& pane(int n) { return form().pane(n); }
+    ImageButton& button(const std::string& name) {
+        return *dynamic_cast<ImageButton*>(findWidget(form(), name));
+    }
+    // Until the pane's browser has finished the load under way.
+    bool waitLoaded(int n, int timeoutMs = 20000) {
+        pumpUntil([&] { return pane(n).progressPanel().get_visible(); }, 300);
+        return pumpUntil([&] { return !pane(n).progressPanel().get_visible(); }, timeoutMs);
+    }
+
+    TestHttpServer server;
+
+private:
+    WebKitBrowserFactory engine_;
+};
+
+TEST_F(RealPane, TypedBareHostLoadsAndTheBoxShowsTheFullAddress) {
+    const std::string bare = "127.0.0.1:" + std::to_string(server.port()) + "/page.html";
+    pane(2).addressBox().setText(bare);
+    sendKey(pane(2).addressEntry(), GDK_KEY_Return);
+    ASSERT_TRUE(pumpUntil([&] { return pane(2).addressBox().text() == "http://" + bare; }, 20000))
+        << pane(2).addressBox().text();
+    EXPECT_EQ(form().history().entries(), std::vector<std::string>{bare}) << "recorded as typed";
+    ASSERT_TRUE(pumpUntil([&] { return pane(2).pageTitle() == "Served page"; }, 20000));
+    EXPECT_TRUE(pane(2).browser().HasFocus());
+}
+
+TEST_F(RealPane, ProgressPanelShowsDuringASlowLoadAndHidesAfter) {
+    pane(3).browser().Navigate(server.url("/slow.html"));
+    ASSERT_TRUE(pumpUntil([&] { return pane(3).progressPanel().get_visible(); }, 10000));
+    pump(300);
+    EXPECT_TRUE(pane(3).progressPanel().get_visible()) << "still loading";
+    ASSERT_TRUE(pumpUntil([&] { return !pane(3).progressPanel().get_visible(); }, 20000));
+    EXPECT_EQ(pane(3).pageTitle(), "Slow");
+    EXPECT_NE(pane(3).percentLabel().get_text(), "0") << "the label keeps its last value";
+}
+
+TEST_F(RealPane, StatusLabelShowsTheLinkUnderThePointer) {
+    pane(4).browser().Navigate(server.url("/link.html"));
+    ASSERT_TRUE(waitLoaded(4));
+    pump(300);
+    Gtk::Widget& view = pane(4).browser().widget();
+    int x = 0, y = 0;
+    view.get_window()->get_origin(x, y);
+    Gtk::Allocation a = view.get_allocation();
+    Pointer pointer;
+    ASSERT_TRUE(pointer.ok());
+    for (int step = 0; step < 5; ++step) {
+        pointer.moveTo(x + a.get_x() + a.get_width() / 2 + step, y + a.get_y() + a.get_height() / 2);
+        pump(50);
+    }
+    EXPECT_TRUE(pumpUntil(
+        [&] { return pane(4).statusLabel().get_text() == "http://127.0.0.1:1/target.html"; }, 10000))
+        << pane(4).statusLabel().get_text();
+}
+
+TEST_F(RealPane, FindButtonOpensTheFindDialogOnThePage) {
+    button("but1").press();
+    button("but1").release();
+    Gtk::Window* find = nullptr;
+    ASSERT_TRUE(pumpUntil([&] {
+        for (Gtk::Window* w : Gtk::Window::list_toplevels())
+            if (w->get_name() == "FindDialog" && w->get_visible()) find = w;
+        return find != nullptr;
+    }));
+    auto* text = dynamic_cast<Gtk::Entry*>(findWidget(*find, "FindText"));
+    ASSERT_NE(text, nullptr);
+    text->set_text("findable");
+    pump(300);
+    find->hide();
+}
+
+TEST_F(RealPane, SaveWritesThePageToTheChosenFile) {
+    const std::string target = programFolder() + "/saved.mhtml";
+    dialogs_.saveFile = target;
+    button("sa1").release();
+    ASSERT_TRUE(pumpUntil([&] { return std::filesystem::exists(target) && std::filesystem::file_size(target) > 0; },
+                          20000));
+    pump(200);
+    std::ifstream in(target);
+    std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(content.find("findable text"), std::string::npos);
+}
+
+TEST_F(RealPane, LocalDisksShowsTheRootFolderAndKeepsThePageTitle) {
+    ASSERT_TRUE(pumpUntil([&] { return pane(1).pageTitle() == "Served page"; }, 10000));
+    button("di1").release();
+    ASSERT_TRUE(pumpUntil([&] { return pane(1).browser().LocationURL() == "file:///"; }, 20000))
+        << pane(1).browser().LocationURL();
+    ASSERT_TRUE(waitLoaded(1));
+    pump(200);
+    EXPECT_EQ(pane(1).addressBox().text(), "file:///");
+    EXPECT_EQ(pane(1).pageTitle(), "Served page") << "a folder view keeps the previous title";
+    EXPECT_TRUE(pane(1).browser().HasFocus());
+}
+
+}  // namespace tp::test
