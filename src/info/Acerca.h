@@ -2,12 +2,40 @@
 
 #include <gtkmm.h>
 
+#include <functional>
+#include <string>
+
+#include "info/InfoWidgets.h"
+
 namespace tp {
 
-// The about box.
+// The about box: one picture with the version and the maker's web-site link
+// over it. The main window decides what the link opens, so the box gets the
+// site's text and the command to run, and the version from the program.
 class Tacercade : public Gtk::Window {
 public:
-    Tacercade();
+    static constexpr int kPictureWidth = 400;
+    static constexpr int kPictureHeight = 250;
+
+    Tacercade(const std::string& version, const std::string& siteText,
+              std::function<void()> openMakerSite);
+
+    // Sets the English title; run once, at creation.
+    void ApplyEnglishTexts();
+    // The link: opens the maker's site and leaves the box open.
+    void Label1Click();
+
+protected:
+    bool on_delete_event(GdkEventAny* event) override;
+
+private:
+    std::function<void()> openMakerSite_;
+    Gtk::Layout layout_;
+    Gtk::Image image1_;
+    Gtk::Label label3_;
+    Gtk::Label label2_;
+    Gtk::EventBox link_;
+    Gtk::Label label1_;
 };
 
 }  // namespace tp

@@ -1,0 +1,104 @@
+#include "info/InfoWidgets.h"
+
+#include "platform/Artwork.h"
+#include "platform/WidgetLookup.h"
+
+namespace tp {
+
+WrappedLabel::WrappedLabel(const std::string& name, int width, const std::string& text)
+    : width_(width) {
+    set_name(name);
+    set_text(text);
+    set_line_wrap(true);
+    set_line_wrap_mode(Pango::WRAP_WORD);
+    set_xalign(0);
+    set_yalign(0);
+    set_justify(Gtk::JUSTIFY_LEFT);
+}
+
+void WrappedLabel::get_preferred_width_vfunc(int& minimum, int& natural) const {
+    minimum = natural = width_;
+}
+
+ControlPicture::ControlPicture(const std::string& name, const std::string& picture) {
+    set_name(name);
+    set_visible_window(false);
+    image_.set(artwork(picture));
+    image_.set_halign(Gtk::ALIGN_START);
+    image_.set_valign(Gtk::ALIGN_START);
+    add(image_);
+    image_.show();
+}
+
+void ControlPicture::showAsButton(const std::string& hint) {
+    asButton_ = true;
+    set_tooltip_text(hint);
+    setPointer(*this, Gdk::HAND2);
+}
+
+namespace {
+
+// The window through which `box` receives the mouse: its own when it has a
+// visible one, otherwise its input-only child of the parent's window.
+GdkWindow* inputWindowOf(Gtk::EventBox& box) {
+    GdkWindow* window = box.gobj() ? gtk_widget_get_window(GTK_WIDGET(box.gobj())) : nullptr;
+    if (!window || box.get_visible_window()) return window;
+    for (GList* l = gdk_window_peek_children(window); l; l = l->next) {
+        gpointer owner = nullptr;
+        gdk_window_get_user_data(GDK_WINDOW(l->data), &owner);
+        if (owner == box.gobj()) return GDK_WINDOW(l->data);
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+void setPointer(Gtk::EventBox& box, Gdk::CursorType type) {
+    auto apply = [&box, type] {
+        if (GdkWindow* input = inputWindowOf(box)) {
+            auto cursor = Gdk::Cursor::create(box.get_display(), type);
+            gdk_window_set_cursor(input, cursor->gobj());
+        }
+    };
+    // The handler runs after the box's own realization, which makes the
+    // input window.
+    box.signal_realize().connect(apply);
+    if (box.get_realized()) apply();
+}
+
+GdkCursor* pointerOf(Gtk::EventBox& box) {
+    GdkWindow* input = inputWindowOf(box);
+    return input ? gdk_window_get_cursor(input) : nullptr;
+}
+
+void applyLabelTexts(Gtk::Widget& root, std::span<const LabelText> table) {
+    for (const LabelText& row : table)
+        if (auto* label = dynamic_cast<Gtk::Label*>(findWidget(root, row.control)))
+            label->set_text(row.text);
+}
+
+void installInfoStyle() {
+    static bool installed = false;
+    if (installed) return;
+    installed = true;
+    static const char* css = R"css(
+        #ayuda { background-color: white; }
+        #ayuda .tp-help-footer { background-color: rgb(236, 241, 247);
+                                 border-top: 1px solid rgb(200, 212, 228); }
+        #ayuda #Label3 { font-size: 24px; font-weight: bold; color: rgb(30, 80, 200); }
+        #ayuda .tp-help-text { font-size: 12px; color: rgb(32, 32, 32); }
+        #ayuda .tp-help-lead { font-size: 13px; font-weight: bold; color: rgb(32, 32, 32); }
+        #ayuda .tp-help-heading { font-size: 15px; font-weight: bold; color: rgb(52, 89, 135); }
+        #ayuda .tp-help-rule { font-size: 12px; color: rgb(150, 170, 200); }
+        #ayuda #Label6 { font-size: 11px; color: rgb(180, 40, 40); }
+        #acercade #Label3 { font-size: 16px; font-weight: bold; color: rgb(52, 89, 135); }
+        #acercade #Label2 { font-size: 32px; font-weight: bold; color: rgb(52, 89, 135); }
+        #acercade #Label1 { font-size: 13px; color: rgb(0, 0, 238); }
+    )css";
+    auto provider = Gtk::CssProvider::create();
+    provider->load_from_data(css);
+    Gtk::StyleContext::add_provider_for_screen(Gdk::Screen::get_default(), provider,
+                                               GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+}
+
+}  // namespace tp
