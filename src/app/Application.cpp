@@ -5,6 +5,7 @@
 
 #include <csignal>
 
+#include "app/Constantes.h"
 #include "app/Recurso.h"
 #include "app/Unit1.h"
 #include "favorites/Config.h"
@@ -54,7 +55,8 @@ void Application::start() {
     windows_.nav = o.nav.get();
     o.config = std::make_unique<Tconfiguracion>();
     windows_.config = o.config.get();
-    o.about = std::make_unique<Tacercade>();
+    o.about = std::make_unique<Tacercade>(kAboutVersion, kMakerHost,
+                                          [form = o.form.get()] { form->OpenMakerSite(); });
     windows_.about = o.about.get();
     o.help = std::make_unique<Tayuda>();
     windows_.help = o.help.get();

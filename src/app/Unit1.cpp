@@ -304,6 +304,7 @@ bool TForm1::recordTypedAddress(int, const std::string& text) {
 
 void TForm1::LayoutTaskbar() {}
 void TForm1::OpenDetachedWindow(const std::string&, const std::string&, const std::string&) {}
+void TForm1::OpenMakerSite() { OpenDetachedWindow(kMakerHost, "", kMakerSite); }
 void TForm1::RebuildFavoritesMenu() {}
 void TForm1::FetchAnnouncements() {}
 

@@ -75,6 +75,8 @@ public:
     void LayoutTaskbar();
     void OpenDetachedWindow(const std::string& label, const std::string& addressText,
                             const std::string& address);
+    // The maker's home page in a new detached window (the about box's link).
+    void OpenMakerSite();
     void RebuildFavoritesMenu();
     void FetchAnnouncements();
 
