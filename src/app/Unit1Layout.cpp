@@ -5,6 +5,7 @@
 #include "app/AppWindows.h"
 #include "platform/Artwork.h"
 #include "platform/EventLoop.h"
+#include "platform/WidgetPointer.h"
 
 namespace tp {
 
@@ -14,10 +15,7 @@ void TForm1::buildStar() {
     showStarPicture(false);
     centro_.add(centroImage_);
     centro_.add_events(Gdk::BUTTON_PRESS_MASK | Gdk::BUTTON_RELEASE_MASK | Gdk::POINTER_MOTION_MASK);
-    centro_.signal_realize().connect([this] {
-        if (auto w = centro_.get_window())
-            w->set_cursor(Gdk::Cursor::create(get_display(), Gdk::FLEUR));
-    });
+    setPointer(centro_, Gdk::FLEUR);
     centro_.signal_button_press_event().connect([this](GdkEventButton* e) {
         if (e->type == GDK_BUTTON_PRESS) {
             centroMouseDown(int(e->x), int(e->y));

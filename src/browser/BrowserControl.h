@@ -54,6 +54,7 @@ public:
     // Opens the find-in-page dialog on the page; false when there is no page.
     virtual bool ShowFindDialog() = 0;
     virtual void GrabFocus() = 0;
+    // Whether the browser is the focus widget of its window.
     virtual bool HasFocus() const = 0;
     virtual Gtk::Widget& widget() = 0;
 

@@ -116,7 +116,7 @@ public:
     }
 
     void GrabFocus() override { gtk_widget_grab_focus(GTK_WIDGET(view_)); }
-    bool HasFocus() const override { return gtk_widget_has_focus(GTK_WIDGET(view_)); }
+    bool HasFocus() const override { return gtk_widget_is_focus(GTK_WIDGET(view_)); }
     Gtk::Widget& widget() override { return *widget_; }
 
 private:

@@ -2,6 +2,9 @@
 
 #include <gtkmm.h>
 
+#include "platform/TextTable.h"
+#include "platform/WidgetPointer.h"
+
 #include <span>
 #include <string>
 
@@ -39,23 +42,6 @@ private:
     bool asButton_ = false;
 };
 
-// The pointer shown over `box` from its realization on. An event box without
-// a window of its own catches the mouse through an input-only window; the
-// pointer belongs on that one, not on the parent's window that get_window()
-// returns, or it would spread over the whole parent.
-void setPointer(Gtk::EventBox& box, Gdk::CursorType type);
-// The pointer over `box` now; NULL while it has none (or is not realized).
-GdkCursor* pointerOf(Gtk::EventBox& box);
-
-// One English text put on a label of a window, found by widget name.
-struct LabelText {
-    const char* control;
-    const char* text;
-};
-
-// Replaces the design texts of the labels under `root` by the table's texts;
-// a control that is not there is skipped.
-void applyLabelTexts(Gtk::Widget& root, std::span<const LabelText> table);
 
 // The look of the help window and the about box (fonts and colours of their
 // named controls), loaded once for the screen.

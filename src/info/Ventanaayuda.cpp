@@ -160,76 +160,76 @@ const char* styleClass(Look look) {
 
 }  // namespace
 
-std::span<const LabelText> Tayuda::englishTexts() {
-    static const LabelText table[] = {
-        {"Label3", "Help"},
-        {"Label33",
+std::span<const EnglishText> Tayuda::englishTexts() {
+    static const EnglishText table[] = {
+        {"Label3", TextProperty::Caption, "Help"},
+        {"Label33", TextProperty::Caption,
          "If you read this help, that will take to you 5 minutes, you will be ready to use "
          "internet Tetrapane."},
-        {"Label27",
+        {"Label27", TextProperty::Caption,
          "It is a multiple internet browser application: the main window holds four browsers, "
          "and each of them loads one of your favourite web pages when the program starts, so you "
          "have your four pages ready at once."},
-        {"Label28",
+        {"Label28", TextProperty::Caption,
          "Forget the problem about some web pages that change your home page or add themselves "
          "to your favorites without asking you. Here a web page can not change your home page "
          "nor touch your favorites."},
-        {"Label8",
+        {"Label8", TextProperty::Caption,
          "If you drag a link from some web page and drop it on another browser, the link is "
          "loaded in that browser. So you can read a page in one browser and open its links in "
          "the others."},
-        {"Label9",
+        {"Label9", TextProperty::Caption,
          "Do not worry about popups windows. The new browser windows are opened in the "
          "program's own taskbar, at the bottom of the main window, not in the taskbar of your "
          "desktop, so they never fill it."},
-        {"Label29",
+        {"Label29", TextProperty::Caption,
          "If you have a lot of browser windows in the program's taskbar, you do not need to "
          "close them one by one: click on any of them with the right button and choose \"Close "
          "all windows\" to close all of them at once."},
-        {"Label30",
+        {"Label30", TextProperty::Caption,
          "If do you want that a web page be loaded always at program startup, click with the "
          "right button on the taskbar button of its window and choose \"Open this web "
          "automatically at startup\". The next time you start the program, that page will be "
          "opened for you."},
-        {"Label1",
+        {"Label1", TextProperty::Caption,
          "Situated in the program center, you have a star that you can drag. Drag it with the "
          "mouse and the four browsers change their size: the ones you need more become bigger."},
-        {"Label6", "[25 blocked][view...]"},
-        {"Label2",
+        {"Label6", TextProperty::Caption, "[25 blocked][view...]"},
+        {"Label2", TextProperty::Caption,
          "With \"No Popup\" you can activate the option that close all not requested new "
          "windows, like advertisements. Click on blocked to see the blocked URLs list."},
-        {"Label4",
+        {"Label4", TextProperty::Caption,
          "Access to main menu, where you can configure the start web pages for each browser and "
          "organize your favorites, Zeredezu Explorer's favorites included. The browsers buttons "
          "are explained below."},
-        {"Label5",
+        {"Label5", TextProperty::Caption,
          "These buttons, located in the main program bar, maximize the browser with the same "
          "number: button 1 shows browser 1 in the whole window, button 2 browser 2, and so on."},
-        {"Label7",
+        {"Label7", TextProperty::Caption,
          "Click this button if you have some browser maximized and you want to view the four "
          "main browsers."},
-        {"Label32", "The browsers buttons"},
-        {"Label10",
+        {"Label32", TextProperty::Caption, "The browsers buttons"},
+        {"Label10", TextProperty::Caption,
          "Go button. When you click on it, the browser will navigate to the URL writen on the "
          "address box."},
-        {"Label11", "Back button. Navigate to previous web page."},
-        {"Label12", "Forward button. Navigate to next web page."},
-        {"Label13", "Reload the current web page."},
-        {"Label14",
+        {"Label11", TextProperty::Caption, "Back button. Navigate to previous web page."},
+        {"Label12", TextProperty::Caption, "Forward button. Navigate to next web page."},
+        {"Label13", TextProperty::Caption, "Reload the current web page."},
+        {"Label14", TextProperty::Caption,
          "Navigate to start page. You can configure the starts web pages at "
          "Menu->Configuration."},
-        {"Label15",
+        {"Label15", TextProperty::Caption,
          "Search in internet. Navigate to the default search web page, configured at "
          "Menu->Configuration."},
-        {"Label16", "Stop the navigation automatically."},
-        {"Label17", "Save the web page."},
-        {"Label18", "Print (with options) the loaded web page"},
-        {"Label19", "Access and manage favorites (Included Zeredezu Explorer favorites)"},
-        {"Label20", "Search text in the loaded web page."},
-        {"Label21", "Copy, paste, cut, select, etc."},
-        {"Label22", "This button will show you the archives an directories of your PC"},
-        {"Label23", "Open the same URL in to an individual browser."},
-        {"Label25",
+        {"Label16", TextProperty::Caption, "Stop the navigation automatically."},
+        {"Label17", TextProperty::Caption, "Save the web page."},
+        {"Label18", TextProperty::Caption, "Print (with options) the loaded web page"},
+        {"Label19", TextProperty::Caption, "Access and manage favorites (Included Zeredezu Explorer favorites)"},
+        {"Label20", TextProperty::Caption, "Search text in the loaded web page."},
+        {"Label21", TextProperty::Caption, "Copy, paste, cut, select, etc."},
+        {"Label22", TextProperty::Caption, "This button will show you the archives an directories of your PC"},
+        {"Label23", TextProperty::Caption, "Open the same URL in to an individual browser."},
+        {"Label25", TextProperty::Caption,
          "Secure zone indicator. Normally it appear if you visit banks, and other secure sites. "
          "It is displayed on each browser."},
     };
@@ -319,7 +319,7 @@ void Tayuda::buildFooter() {
 
 void Tayuda::ApplyEnglishTexts() {
     set_title("Help");
-    applyLabelTexts(*this, englishTexts());
+    applyTexts(*this, englishTexts());
     if (auto* lock = dynamic_cast<ControlPicture*>(findWidget(sheet_, "df")))
         lock->setPicture(image3_.get_pixbuf());
 }

@@ -36,7 +36,7 @@ protected:
 
 private:
     // The English texts, control by control.
-    static std::span<const LabelText> englishTexts();
+    static std::span<const EnglishText> englishTexts();
     void buildHeader();
     void buildSheet();
     void buildFooter();

@@ -101,14 +101,23 @@ void AddressBox::positionPopup() {
     if (auto w = top->get_window()) w->get_origin(originX, originY);
     translate_coordinates(*top, 0, 0, boxX, boxY);
     const int rows = std::clamp(static_cast<int>(model_.entries().size()), 1, kVisibleRows);
+    // A row's real height is known once the view is on the screen; until
+    // then the cell's own height is close.
     int rowHeight = 0;
     if (auto* column = view_->get_column(0)) {
-        int cx = 0, cy = 0, cw = 0, ch = 0;
-        column->cell_get_size(Gdk::Rectangle(), cx, cy, cw, ch);
-        rowHeight = ch;
+        if (view_->get_realized() && !model_.entries().empty()) {
+            Gdk::Rectangle area;
+            view_->get_background_area(Gtk::TreePath("0"), *column, area);
+            rowHeight = area.get_height();
+        } else {
+            int cx = 0, cy = 0, cw = 0, ch = 0;
+            column->cell_get_size(Gdk::Rectangle(), cx, cy, cw, ch);
+            rowHeight = ch;
+        }
     }
     if (rowHeight <= 0) rowHeight = 20;
-    popup_->resize(std::max(get_allocated_width(), 60), rows * rowHeight + 4);
+    const int frame = 2;  // the list's one-pixel border, top and bottom
+    popup_->resize(std::max(get_allocated_width(), 60), rows * rowHeight + frame);
     popup_->move(originX + boxX, originY + boxY + get_allocated_height());
 }
 
@@ -117,6 +126,7 @@ void AddressBox::openList() {
     if (!popup_) buildPopup();
     positionPopup();
     popup_->show();
+    positionPopup();
     // Show where the typed text would fall in the list.
     onTextChanged();
 }

@@ -1,6 +1,7 @@
 #include "platform/ImageButton.h"
 
 #include "platform/Artwork.h"
+#include "platform/WidgetPointer.h"
 
 namespace tp {
 
@@ -15,10 +16,7 @@ ImageButton::ImageButton(const std::string& name, const std::string& picture, in
     add(image_);
     image_.show();
     add_events(Gdk::BUTTON_PRESS_MASK | Gdk::BUTTON_RELEASE_MASK);
-    signal_realize().connect([this] {
-        if (auto w = get_window())
-            w->set_cursor(Gdk::Cursor::create(get_display(), Gdk::HAND2));
-    });
+    setPointer(*this, Gdk::HAND2);
     signal_button_press_event().connect([this](GdkEventButton* e) {
         if (e->type == GDK_BUTTON_PRESS) press();
         return true;

@@ -31,7 +31,7 @@ public:
         return true;
     }
     void GrabFocus() override { area_.grab_focus(); }
-    bool HasFocus() const override { return area_.has_focus(); }
+    bool HasFocus() const override { return area_.is_focus(); }
     Gtk::Widget& widget() override { return area_; }
 
     // Test side.
