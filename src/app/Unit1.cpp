@@ -22,13 +22,7 @@ constexpr int kDesignHeight = 600;
 void stretchBackground(Gtk::Widget& widget, const std::string& picture) {
     widget.signal_draw().connect(
         [&widget, picture](const Cairo::RefPtr<Cairo::Context>& cr) {
-            auto p = artwork(picture);
-            cr->save();
-            cr->scale(double(widget.get_allocated_width()) / p->get_width(),
-                      double(widget.get_allocated_height()) / p->get_height());
-            Gdk::Cairo::set_source_pixbuf(cr, p, 0, 0);
-            cr->paint();
-            cr->restore();
+            paintStretched(cr, picture, widget.get_allocated_width(), widget.get_allocated_height());
             return false;
         },
         false);

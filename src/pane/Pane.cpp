@@ -126,13 +126,8 @@ void Pane::buildToolbar() {
     toolbar_.set_size_request(-1, policy_.toolbarHeight);
     toolbar_.signal_draw().connect(
         [this](const Cairo::RefPtr<Cairo::Context>& cr) {
-            auto picture = artwork("barra");
-            const double w = toolbar_.get_allocated_width(), h = toolbar_.get_allocated_height();
-            cr->save();
-            cr->scale(w / picture->get_width(), h / picture->get_height());
-            Gdk::Cairo::set_source_pixbuf(cr, picture, 0, 0);
-            cr->paint();
-            cr->restore();
+            paintStretched(cr, "barra", toolbar_.get_allocated_width(),
+                           toolbar_.get_allocated_height());
             return false;
         },
         false);

@@ -1,5 +1,7 @@
 #include "platform/Artwork.h"
 
+#include <gdk/gdk.h>
+
 #include <map>
 #include <span>
 
@@ -58,6 +60,26 @@ Glib::RefPtr<Gdk::Pixbuf> artwork(const std::string& name) {
     auto it = cache.find(name);
     if (it == cache.end()) it = cache.emplace(name, load(name)).first;
     return it->second;
+}
+
+}  // namespace tp
+
+namespace tp {
+
+void paintStretched(const Cairo::RefPtr<Cairo::Context>& cr, const std::string& name, double width,
+                    double height) {
+    static std::map<std::string, Cairo::RefPtr<Cairo::Surface>> surfaces;
+    auto it = surfaces.find(name);
+    if (it == surfaces.end()) {
+        cairo_surface_t* raw = gdk_cairo_surface_create_from_pixbuf(artwork(name)->gobj(), 1, nullptr);
+        it = surfaces.emplace(name, Cairo::RefPtr<Cairo::Surface>(new Cairo::Surface(raw, true))).first;
+    }
+    auto picture = artwork(name);
+    cr->save();
+    cr->scale(width / picture->get_width(), height / picture->get_height());
+    cr->set_source(it->second, 0, 0);
+    cr->paint();
+    cr->restore();
 }
 
 }  // namespace tp
