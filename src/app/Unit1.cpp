@@ -305,8 +305,11 @@ void TForm1::FetchAnnouncements() {}
 // --- keyboard hook --------------------------------------------------------
 
 bool TForm1::keyboardHook(GdkEvent* event) {
-    // WebKit's context menu would swallow the second press of a right double
-    // click anyway; dropping it here keeps the page from seeing it at all.
+    // A right double click is dropped: the page gets a single right press
+    // (its context menu) and never a double one. Every other event goes on
+    // as usual. Enter and the other keys need no help to reach the page
+    // here: the engine's view takes its key events directly, so the hook
+    // passes them through untouched.
     return event->type == GDK_2BUTTON_PRESS && event->button.button == 3;
 }
 
