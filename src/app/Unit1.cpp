@@ -115,6 +115,7 @@ void TForm1::buildEditMenu() {
 }
 
 TForm1::~TForm1() {
+    pageRest_.disconnect();
     installMessageHook(nullptr);
     for (auto& p : panes_) {
         if (p) static_cast<Gtk::Container&>(panel2_).remove(p->frame());

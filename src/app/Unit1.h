@@ -100,6 +100,8 @@ private:
     void FormClose();
     void buildStar();
     void showStarPicture(bool pressed);
+    void holdPagesWhileDragging();
+    void releasePages();
     void Panel2Resize(int width, int height);
     void layoutPanes();
     void showPopupBlockerState();
@@ -113,6 +115,10 @@ private:
     bool maximizeRequested_ = false;
     bool shown_ = false;
     bool starPressed_ = false;
+    // How long the pointer rests during a drag before the pages take their size.
+    static constexpr unsigned kPageRestMs = 150;
+    bool pagesHeld_ = false;
+    sigc::connection pageRest_;
     int editTarget_ = 0;
 
     Gtk::Box root_{Gtk::ORIENTATION_VERTICAL};

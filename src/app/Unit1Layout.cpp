@@ -69,6 +69,7 @@ void TForm1::centroMouseMove(int x, int y) {
         CenterY = star.top + kStarHeight / 2;
         CenterX = std::min(std::max(CenterX, 3), w - 3);
         CenterY = std::min(std::max(CenterY, 3), h - 3);
+        holdPagesWhileDragging();
         layoutPanes();
     }
     CenterPctX = percentFromPoint(CenterX, w);
@@ -79,6 +80,34 @@ void TForm1::centroMouseMove(int x, int y) {
 void TForm1::centroMouseUp() {
     showStarPicture(false);
     Dragging = false;
+    releasePages();
+}
+
+// The panes' frames and the star follow every move of the star; what is
+// inside the panes keeps its size (cut, or with a margin) until the pointer
+// rests for a moment or lets go. Laying out four pages and their toolbars
+// again at every move costs far more than the move itself, and keeps the
+// drag from following the pointer.
+void TForm1::holdPagesWhileDragging() {
+    if (!pagesHeld_) {
+        pagesHeld_ = true;
+        for (auto& p : panes_) p->holdPageSize(true);
+    }
+    pageRest_.disconnect();
+    pageRest_ = Glib::signal_timeout().connect(
+        [this] {
+            releasePages();
+            return false;
+        },
+        kPageRestMs);
+}
+
+void TForm1::releasePages() {
+    pageRest_.disconnect();
+    if (!pagesHeld_) return;
+    pagesHeld_ = false;
+    for (auto& p : panes_) p->holdPageSize(false);
+    if (ViewState == 1234) layoutPanes();
 }
 
 void TForm1::centroDblClick() {
@@ -111,7 +140,7 @@ void TForm1::layoutPanes() {
     FourPaneLayout l = layoutFourPanes(w, h, CenterX, CenterY);
     for (int n = 1; n <= 4; ++n) {
         panel2_.place(pane(n).frame(), l.panes[n - 1]);
-        pane(n).setSize(l.panes[n - 1].width, l.panes[n - 1].height);
+        if (!pagesHeld_) pane(n).setSize(l.panes[n - 1].width, l.panes[n - 1].height);
     }
     panel2_.place(centro_, l.star);
 }

@@ -86,8 +86,10 @@ Pane::Pane(const PaneNames& names, const PanePolicy& policy,
     contentBox_.pack_start(bannerStrip_, false, false);
     Gtk::Widget& view = browser_->widget();
     view.set_name(names_.browser);
-    contentBox_.pack_start(view, true, true);
+    viewClip_ = std::make_unique<ViewClip>(view);
+    contentBox_.pack_start(*viewClip_, true, true);
     view.show();
+    viewClip_->show();
     content_.add(contentBox_);
     contentBox_.show();
     inner_.pack_start(content_, true, true);
@@ -103,7 +105,7 @@ Pane::~Pane() {
     for (auto& c : connections_) c.disconnect();
     // The browser's widget lives in our box; take it out before the browser
     // (which owns it) goes.
-    contentBox_.remove(browser_->widget());
+    viewClip_->remove(browser_->widget());
 }
 
 ImageButton& Pane::addButton(const std::string& name, const std::string& picture, int x, int y,

@@ -7,6 +7,7 @@
 
 #include "browser/BrowserControl.h"
 #include "pane/AddressBox.h"
+#include "pane/ViewClip.h"
 #include "platform/ImageButton.h"
 
 namespace tp {
@@ -83,6 +84,9 @@ public:
     int number() const { return policy_.number; }
 
     void setShowFourVisible(bool visible);
+    // Keeps the page at its size (true) while the pane's frame changes, or
+    // lets it fill its place again (false).
+    void holdPageSize(bool held) { viewClip_->hold(held); }
     // The address box's width when the pane is maximised.
     void setAddressWidth(int width);
 
@@ -112,6 +116,7 @@ private:
     std::vector<std::unique_ptr<ImageButton>> buttons_;
     Gtk::Frame content_;
     Gtk::Box contentBox_{Gtk::ORIENTATION_VERTICAL};
+    std::unique_ptr<ViewClip> viewClip_;
     Gtk::EventBox announcementBar_;
     Gtk::Box announcementRow_{Gtk::ORIENTATION_HORIZONTAL};
     Gtk::Label announcementText_;

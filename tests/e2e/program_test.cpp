@@ -157,11 +157,17 @@ TEST_F(FourColours, DraggingTheStarMovesThePaneBoundaries) {
     for (int step = 1; step <= 10; ++step) pointer.moveTo(starX - 20 * step, starY + 10 * step);
     pointer.button(false);
 
+    // The pages take their new size once the drag has ended; wait until two
+    // looks in a row agree.
+    int previousRight = -1, previousBottom = -1;
     ASSERT_TRUE(waitFor(
         [&] {
             Screenshot shot;
             for (int i = 0; i < 4; ++i) boxes[i] = shot.find(colours[i].rgb);
-            return boxes[0].right < before[0].right - 150;
+            const bool settled = boxes[0].right == previousRight && boxes[0].bottom == previousBottom;
+            previousRight = boxes[0].right;
+            previousBottom = boxes[0].bottom;
+            return settled && boxes[0].right < before[0].right - 150;
         },
         10000))
         << "pane 1 did not shrink";
