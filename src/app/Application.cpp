@@ -13,6 +13,7 @@
 #include "info/Ventanaayuda.h"
 #include "popups/Navegador.h"
 #include "popups/Popupsbloq.h"
+#include "platform/StyleSheet.h"
 
 namespace tp {
 
@@ -96,10 +97,7 @@ void installStyleSheet() {
         .tp-link { font-size: 11px; color: rgb(30, 80, 200); }
         .tp-announcement { background-color: rgb(255, 248, 214); }
     )css";
-    auto provider = Gtk::CssProvider::create();
-    provider->load_from_data(css);
-    Gtk::StyleContext::add_provider_for_screen(Gdk::Screen::get_default(), provider,
-                                               GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+    addStyleSheet(css);
 }
 
 }  // namespace tp

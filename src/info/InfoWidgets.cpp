@@ -1,6 +1,7 @@
 #include "info/InfoWidgets.h"
 
 #include "platform/Artwork.h"
+#include "platform/StyleSheet.h"
 #include "platform/WidgetLookup.h"
 
 namespace tp {
@@ -55,10 +56,7 @@ void installInfoStyle() {
         #acercade #Label2 { font-size: 32px; font-weight: bold; color: rgb(52, 89, 135); }
         #acercade #Label1 { font-size: 13px; color: rgb(0, 0, 238); }
     )css";
-    auto provider = Gtk::CssProvider::create();
-    provider->load_from_data(css);
-    Gtk::StyleContext::add_provider_for_screen(Gdk::Screen::get_default(), provider,
-                                               GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+    addStyleSheet(css);
 }
 
 }  // namespace tp
