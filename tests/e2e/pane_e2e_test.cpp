@@ -78,12 +78,17 @@ TEST_F(RealPane, StatusLabelShowsTheLinkUnderThePointer) {
     Gtk::Allocation a = view.get_allocation();
     Pointer pointer;
     ASSERT_TRUE(pointer.ok());
-    for (int step = 0; step < 5; ++step) {
-        pointer.moveTo(x + a.get_x() + a.get_width() / 2 + step, y + a.get_y() + a.get_height() / 2);
-        pump(50);
-    }
+    // Keep the pointer moving over the link, as a hand on a mouse does, until
+    // the page has reported what is under it.
+    const int cx = x + a.get_x() + a.get_width() / 2, cy = y + a.get_y() + a.get_height() / 2;
+    int step = 0;
     EXPECT_TRUE(pumpUntil(
-        [&] { return pane(4).statusLabel().get_text() == "http://127.0.0.1:1/target.html"; }, 10000))
+        [&] {
+            pointer.moveTo(cx + (step++ % 8), cy);
+            pump(30);
+            return pane(4).statusLabel().get_text() == "http://127.0.0.1:1/target.html";
+        },
+        10000))
         << pane(4).statusLabel().get_text();
 }
 
