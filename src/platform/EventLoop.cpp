@@ -42,8 +42,6 @@ void processMessages() {
 
 void installMessageHook(MessageHook hook) { hookSlot() = std::move(hook); }
 
-bool hasMessageHook() { return static_cast<bool>(hookSlot()); }
-
 void installEventLoopFilters() {
     gdk_event_handler_set(filterEvent, nullptr, nullptr);
     Glib::add_exception_handler(sigc::ptr_fun(reportException));

@@ -16,7 +16,6 @@ void processMessages();
 // slot, replacing the hook that was there.
 using MessageHook = std::function<bool(GdkEvent* event)>;
 void installMessageHook(MessageHook hook);
-bool hasMessageHook();
 
 // Routes the event loop through the hook slot and shows any exception that
 // escapes an event handler in the standard error box; the program carries on.
