@@ -24,8 +24,8 @@
 #include <vector>
 
 #include "app/Application.h"
+#include "app/MainWindow.h"
 #include "app/PaneArea.h"
-#include "app/Unit1.h"
 #include "browser/WebKitBrowser.h"
 #include "platform/Dialogs.h"
 #include "platform/EventLoop.h"
@@ -360,7 +360,7 @@ Stats stats(const std::vector<double>& v) {
 
 class DragBench {
   public:
-    explicit DragBench(tp::TForm1& form)
+    explicit DragBench(tp::MainWindow& form)
         : form_(form),
           area_(form.paneArea()),
           watch_(gdk_window_get_frame_clock(form.get_window()->gobj())) {
@@ -518,7 +518,7 @@ class DragBench {
         }
     }
 
-    tp::TForm1& form_;
+    tp::MainWindow& form_;
     tp::PaneArea& area_;
     FrameWatch watch_;
     std::array<DrawSeen, 4> paneSeen_, viewSeen_;
@@ -537,7 +537,7 @@ constexpr int kSpans = 6;
 const char* const kSpanNames[kSpans] = {"handler", "wait",  "before+upd",
                                         "layout",  "paint", "after-paint"};
 const char* const kSpanWhat[kSpans] = {
-    "gtk_widget_event on the star: centroMouseMove, layoutPanes",
+    "gtk_widget_event on the star: onStarMoved, layoutPanes",
     "handler return to frame start: main loop, frame-clock pacing",
     "before-paint and update phases",
     "layout phase: size requests and allocation",
@@ -706,7 +706,7 @@ int benchmark(const Options& options, const std::filesystem::path& folder) {
     tp::WebKitBrowserFactory browsers;
     tp::Application app(tp::Paths(folder.string()), browsers);
     app.start();
-    tp::TForm1& form = *app.windows().form;
+    tp::MainWindow& form = *app.windows().main;
 
     int loaded = 0;
     std::array<bool, 4> done{};

@@ -1,5 +1,5 @@
 // Benchmark of the HTTP client on loopback:
-//  1. throughput of TNMHTTP::Get on a 64 MiB body against curl on the same URL, alternating, and
+//  1. throughput of HttpClient::Get on a 64 MiB body against curl on the same URL, alternating, and
 //  2. CPU time spent while a server accepts the connection and then says nothing for 5 s.
 //
 // Usage: http_bench [rounds]   (default 7)
@@ -21,8 +21,8 @@
 #include <thread>
 #include <vector>
 
+#include "net/HttpClient.h"
 #include "net/NetError.h"
-#include "net/TNMHTTP.h"
 
 extern char** environ;
 
@@ -113,7 +113,7 @@ class Server {
 double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
 double TimeOurs(const std::string& url) {
-    net::TNMHTTP client;  // a fresh client each round, as the program uses one GET
+    net::HttpClient client;  // a fresh client each round, as the program uses one GET
     const auto start = Clock::now();
     client.Get(url);
     const double s = Seconds(Clock::now() - start);
@@ -182,14 +182,14 @@ int main(int argc, char** argv) {
         const double ratio = oursMBs / curlMBs;
         met = met && ratio >= 0.8;
         std::printf("throughput, 64 MiB body, median of %d alternating rounds:\n", rounds);
-        std::printf("  TNMHTTP::Get  %8.0f MB/s\n", oursMBs);
+        std::printf("  HttpClient::Get  %8.0f MB/s\n", oursMBs);
         std::printf("  curl          %8.0f MB/s\n", curlMBs);
         std::printf("  ratio         %8.2f   (target >= 0.80: %s)\n", ratio,
                     ratio >= 0.8 ? "met" : "MISSED");
     }
     {
         Server server(Mode::Silent);
-        net::TNMHTTP client;
+        net::HttpClient client;
         client.Bounds.silenceMs = 5000;
         const double cpuBefore = CpuSeconds();
         const auto start = Clock::now();

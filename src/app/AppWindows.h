@@ -2,25 +2,25 @@
 
 namespace tp {
 
-class TForm1;
-class TRecursos;
-class TPopupsBloqueados;
-class TNav;
-class Tconfiguracion;
-class Tacercade;
-class Tayuda;
+class MainWindow;
+class ImageStore;
+class BlockedPopupsDialog;
+class DetachedWindow;
+class ConfigurationDialog;
+class AboutBox;
+class HelpWindow;
 
 // The seven windows created at start-up, in the order they are created. A
 // window reaches the others through this, once all of them exist.
 class AppWindows {
-public:
-    TForm1* form = nullptr;
-    TRecursos* recursos = nullptr;
-    TPopupsBloqueados* popups = nullptr;
-    TNav* nav = nullptr;
-    Tconfiguracion* config = nullptr;
-    Tacercade* about = nullptr;
-    Tayuda* help = nullptr;
+  public:
+    MainWindow* main = nullptr;
+    ImageStore* images = nullptr;
+    BlockedPopupsDialog* blockedPopups = nullptr;
+    DetachedWindow* detached = nullptr;
+    ConfigurationDialog* configuration = nullptr;
+    AboutBox* about = nullptr;
+    HelpWindow* help = nullptr;
 };
 
 }  // namespace tp

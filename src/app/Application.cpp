@@ -5,26 +5,26 @@
 
 #include <csignal>
 
-#include "app/Constantes.h"
-#include "app/Recurso.h"
-#include "app/Unit1.h"
-#include "favorites/Config.h"
-#include "info/Acerca.h"
-#include "info/Ventanaayuda.h"
-#include "popups/Navegador.h"
-#include "popups/Popupsbloq.h"
+#include "app/Constants.h"
+#include "app/ImageStore.h"
+#include "app/MainWindow.h"
+#include "favorites/ConfigurationDialog.h"
+#include "info/AboutBox.h"
+#include "info/HelpWindow.h"
 #include "platform/StyleSheet.h"
+#include "popups/BlockedPopupsDialog.h"
+#include "popups/DetachedWindow.h"
 
 namespace tp {
 
 struct Application::Owned {
-    std::unique_ptr<TForm1> form;
-    std::unique_ptr<TRecursos> recursos;
-    std::unique_ptr<TPopupsBloqueados> popups;
-    std::unique_ptr<TNav> nav;
-    std::unique_ptr<Tconfiguracion> config;
-    std::unique_ptr<Tacercade> about;
-    std::unique_ptr<Tayuda> help;
+    std::unique_ptr<MainWindow> main;
+    std::unique_ptr<ImageStore> images;
+    std::unique_ptr<BlockedPopupsDialog> blockedPopups;
+    std::unique_ptr<DetachedWindow> detached;
+    std::unique_ptr<ConfigurationDialog> configuration;
+    std::unique_ptr<AboutBox> about;
+    std::unique_ptr<HelpWindow> help;
     std::vector<guint> signalSources;
 };
 
@@ -36,48 +36,48 @@ Application::~Application() {
     // The detached windows and dialogs go before the main window, which owns them.
     owned_->help.reset();
     owned_->about.reset();
-    owned_->config.reset();
-    owned_->nav.reset();
-    owned_->popups.reset();
-    owned_->recursos.reset();
-    owned_->form.reset();
+    owned_->configuration.reset();
+    owned_->detached.reset();
+    owned_->blockedPopups.reset();
+    owned_->images.reset();
+    owned_->main.reset();
 }
 
 void Application::start() {
     Owned& o = *owned_;
-    o.form = std::make_unique<TForm1>(paths_, browsers_, windows_);
-    windows_.form = o.form.get();
-    o.form->FormCreate();
-    o.recursos = std::make_unique<TRecursos>();
-    windows_.recursos = o.recursos.get();
-    o.popups = std::make_unique<TPopupsBloqueados>();
-    windows_.popups = o.popups.get();
-    o.nav = std::make_unique<TNav>();
-    windows_.nav = o.nav.get();
-    o.config = std::make_unique<Tconfiguracion>();
-    windows_.config = o.config.get();
-    o.about = std::make_unique<Tacercade>(kAboutVersion, kMakerHost,
-                                          [form = o.form.get()] { form->OpenMakerSite(); });
+    o.main = std::make_unique<MainWindow>(paths_, browsers_, windows_);
+    windows_.main = o.main.get();
+    o.main->onCreate();
+    o.images = std::make_unique<ImageStore>();
+    windows_.images = o.images.get();
+    o.blockedPopups = std::make_unique<BlockedPopupsDialog>();
+    windows_.blockedPopups = o.blockedPopups.get();
+    o.detached = std::make_unique<DetachedWindow>();
+    windows_.detached = o.detached.get();
+    o.configuration = std::make_unique<ConfigurationDialog>();
+    windows_.configuration = o.configuration.get();
+    o.about = std::make_unique<AboutBox>(kAboutVersion, kMakerHost,
+                                         [main = o.main.get()] { main->OpenMakerSite(); });
     windows_.about = o.about.get();
-    o.help = std::make_unique<Tayuda>();
+    o.help = std::make_unique<HelpWindow>();
     windows_.help = o.help.get();
 
     // A desktop logout or a Ctrl+C closes the window the normal way, so the
     // settings are written as at any closing.
     auto closeMain = +[](gpointer self) -> gboolean {
-        static_cast<Application*>(self)->owned_->form->close();
+        static_cast<Application*>(self)->owned_->main->close();
         return G_SOURCE_CONTINUE;
     };
     o.signalSources.push_back(g_unix_signal_add(SIGTERM, closeMain, this));
     o.signalSources.push_back(g_unix_signal_add(SIGINT, closeMain, this));
     o.signalSources.push_back(g_unix_signal_add(SIGHUP, closeMain, this));
 
-    o.form->ShowFirstTime();
+    o.main->ShowFirstTime();
 }
 
 void Application::run() {
     start();
-    if (owned_->form->get_visible()) Gtk::Main::run(*owned_->form);
+    if (owned_->main->get_visible()) Gtk::Main::run(*owned_->main);
 }
 
 void installStyleSheet() {

@@ -11,7 +11,7 @@
 // run one blocking iteration of the loop, remove both sources, return. Returning early is fine
 // and expected: the client checks the socket, its cancel flag and the deadline after every
 // return and simply calls Wait again. Handlers that run inside the wait may call
-// TNMHTTP::Cancel() on the waiting client; a GET started on the same client from such a
+// HttpClient::Cancel() on the waiting client; a GET started on the same client from such a
 // handler fails with "Already connected". They must not destroy the waiting client.
 #pragma once
 

@@ -37,21 +37,21 @@ PaneNames PaneNames::forMainPane(int n) {
     p.addressBox = numbered("ComboBox", n);
     p.toolbarBackground = numbered("barra", n);
     p.go = numbered("go", n);
-    p.bn = numbered("bn", n);
-    p.at = numbered("at", n);
-    p.ad = numbered("ad", n);
-    p.re = numbered("re", n);
-    p.ho = numbered("ho", n);
-    p.bu = numbered("bu", n);
-    p.st = numbered("st", n);
-    p.sa = numbered("sa", n);
-    p.im = numbered("im", n);
-    p.fa = numbered("fa", n);
-    p.but = numbered("but", n);
-    p.ed = numbered("ed", n);
-    p.di = numbered("di", n);
-    p.an = numbered("an", n);
-    p.to = numbered("to", n);
+    p.maximize = numbered("bn", n);
+    p.back = numbered("at", n);
+    p.forward = numbered("ad", n);
+    p.reload = numbered("re", n);
+    p.home = numbered("ho", n);
+    p.search = numbered("bu", n);
+    p.stop = numbered("st", n);
+    p.save = numbered("sa", n);
+    p.print = numbered("im", n);
+    p.favorites = numbered("fa", n);
+    p.find = numbered("but", n);
+    p.edit = numbered("ed", n);
+    p.disks = numbered("di", n);
+    p.newWindow = numbered("an", n);
+    p.showFour = numbered("to", n);
     return p;
 }
 
@@ -145,38 +145,47 @@ void Pane::buildToolbar() {
 
     const int n = policy_.number;
     const int y = kRowTwoTop;
-    addButton(names_.bn, "max" + std::to_string(n), 12, y, 24, 25)
-        .setCommand([this] { host_.maximizePane(policy_.number); });
-    addButton(names_.at, "back", 42, y, 24, 26)
-        .setCommand([this] { browser_->GoBack(); });
-    addButton(names_.ad, "forward", 71, y, 24, 26)
-        .setCommand([this] { browser_->GoForward(); });
-    addButton(names_.re, "reload", 100, y, 24, 26)
-        .setCommand([this] { browser_->Refresh2(REFRESH_COMPLETELY); });
-    addButton(names_.ho, "home", 129, y, 24, 26)
+    addButton(names_.maximize, "max" + std::to_string(n), 12, y, 24, 25).setCommand([this] {
+        host_.maximizePane(policy_.number);
+    });
+    addButton(names_.back, "back", 42, y, 24, 26).setCommand([this] { browser_->GoBack(); });
+    addButton(names_.forward, "forward", 71, y, 24, 26).setCommand([this] {
+        browser_->GoForward();
+    });
+    addButton(names_.reload, "reload", 100, y, 24, 26).setCommand([this] {
+        browser_->Refresh2(REFRESH_COMPLETELY);
+    });
+    addButton(names_.home, "home", 129, y, 24, 26)
         .setCommand([this] { browser_->Navigate(host_.homeAddress(policy_.number)); },
                     ImageButton::Rise::BeforeCommand);
-    addButton(names_.bu, "search", 158, y, 24, 26)
+    addButton(names_.search, "search", 158, y, 24, 26)
         .setCommand([this] { search(); }, ImageButton::Rise::BeforeCommand);
-    addButton(names_.st, "stop", 187, y, 24, 26).setCommand([this] { browser_->Stop(); });
-    addButton(names_.sa, "save", 216, y, 24, 26)
-        .setCommand([this] { browser_->ExecWB(ExecCommand::SaveAs, ExecOption::Default); });
-    addButton(names_.im, "print", 245, y, 24, 26)
-        .setCommand([this] { browser_->ExecWB(ExecCommand::Print, ExecOption::PromptUser); });
-    addButton(names_.fa, "favorites", 274, y, 24, 26)
-        .setCommand([this] { host_.showFavorites(policy_.number); });
-    addButton(names_.but, "find", 303, y, 24, 26)
-        .setCommand([this] { browser_->ShowFindDialog(); });
-    addButton(names_.ed, "edit", 332, y, 24, 26)
-        .setCommand([this] { host_.showEditMenu(policy_.number); });
-    addButton(names_.di, "disks", 361, y, 24, 26).setCommand([this] {
+    addButton(names_.stop, "stop", 187, y, 24, 26).setCommand([this] { browser_->Stop(); });
+    addButton(names_.save, "save", 216, y, 24, 26).setCommand([this] {
+        browser_->ExecWB(ExecCommand::SaveAs, ExecOption::Default);
+    });
+    addButton(names_.print, "print", 245, y, 24, 26).setCommand([this] {
+        browser_->ExecWB(ExecCommand::Print, ExecOption::PromptUser);
+    });
+    addButton(names_.favorites, "favorites", 274, y, 24, 26).setCommand([this] {
+        host_.showFavorites(policy_.number);
+    });
+    addButton(names_.find, "find", 303, y, 24, 26).setCommand([this] {
+        browser_->ShowFindDialog();
+    });
+    addButton(names_.edit, "edit", 332, y, 24, 26).setCommand([this] {
+        host_.showEditMenu(policy_.number);
+    });
+    addButton(names_.disks, "disks", 361, y, 24, 26).setCommand([this] {
         browser_->Navigate("\\");
         browser_->GrabFocus();
     });
-    addButton(names_.an, "newwindow", 390, y, 24, 26)
-        .setCommand([this] { host_.openInNewWindow(policy_.number); });
-    addButton(names_.to, "max1234", 419, y, 24, 25)
-        .setCommand([this] { host_.showFourPanes(); });
+    addButton(names_.newWindow, "newwindow", 390, y, 24, 26).setCommand([this] {
+        host_.openInNewWindow(policy_.number);
+    });
+    addButton(names_.showFour, "max1234", 419, y, 24, 25).setCommand([this] {
+        host_.showFourPanes();
+    });
     setShowFourVisible(false);
     toolbar_.show();
 }
@@ -290,6 +299,6 @@ void Pane::layoutToolbar(int width) {
 
 void Pane::setAddressWidth(int width) { addressBox_.set_size_request(std::max(width, 60), 24); }
 
-void Pane::setShowFourVisible(bool visible) { button(names_.to).set_visible(visible); }
+void Pane::setShowFourVisible(bool visible) { button(names_.showFour).set_visible(visible); }
 
 }  // namespace tp

@@ -16,9 +16,10 @@ namespace tp {
 // the pane number; the detached window has a set of its own.
 struct PaneNames {
     std::string frame, toolbar, content, bannerStrip, bannerBrowser, announcementBar,
-        announcementButton, statusBar, lock, progressPanel, progressBar, percentLabel,
-        statusLabel, browser, addressBox, toolbarBackground;
-    std::string go, bn, at, ad, re, ho, bu, st, sa, im, fa, but, ed, di, an, to;
+        announcementButton, statusBar, lock, progressPanel, progressBar, percentLabel, statusLabel,
+        browser, addressBox, toolbarBackground;
+    std::string go, maximize, back, forward, reload, home, search, stop, save, print, favorites,
+        find, edit, disks, newWindow, showFour;
 
     static PaneNames forMainPane(int number);
 };
@@ -26,14 +27,14 @@ struct PaneNames {
 // How a pane differs where it is used: which settings its home and search
 // buttons use, whether it blanks the built-in start page's address.
 struct PanePolicy {
-    int number = 1;            // 1..4 in the main window
-    int toolbarHeight = 56;    // pane 1's strip is one pixel taller
+    int number = 1;               // 1..4 in the main window
+    int toolbarHeight = 56;       // pane 1's strip is one pixel taller
     int addressRightMargin = 16;  // 15 in pane 1
 };
 
 // What a pane needs from the window that holds it.
 class PaneHost {
-public:
+  public:
     virtual ~PaneHost() = default;
     virtual std::string homeAddress(int pane) = 0;
     virtual std::string searchAddress(int pane) = 0;
@@ -54,7 +55,7 @@ public:
 // text and the secure-site indicator. Each handler exists once; the pane
 // number only picks names and settings.
 class Pane {
-public:
+  public:
     Pane(const PaneNames& names, const PanePolicy& policy, std::unique_ptr<BrowserControl> browser,
          HistoryModel& history, PaneHost& host);
     ~Pane();
@@ -90,13 +91,13 @@ public:
     // The address box's width when the pane is maximised.
     void setAddressWidth(int width);
 
-private:
+  private:
     void buildToolbar();
     void buildStatusBar();
     void connectBrowser();
     void layoutToolbar(int width);
-    ImageButton& addButton(const std::string& name, const std::string& picture, int x, int y,
-                           int w, int h);
+    ImageButton& addButton(const std::string& name, const std::string& picture, int x, int y, int w,
+                           int h);
 
     void onTitleChange();
     void onProgressChange(int progress, int maximum);

@@ -4,7 +4,7 @@
 #include "GuiFixture.h"
 #include "Pointer.h"
 #include "TestHttpServer.h"
-#include "app/Unit1.h"
+#include "app/MainWindow.h"
 #include "browser/WebKitBrowser.h"
 #include "platform/ImageButton.h"
 #include "platform/WidgetLookup.h"
@@ -12,10 +12,11 @@
 namespace tp::test {
 
 class RealPane : public GuiTest {
-protected:
+  protected:
     void SetUp() override {
-        server.add("/page.html", {"<!DOCTYPE html><html><head><title>Served page</title></head>"
-                                  "<body><p>Hello from the test server, findable text.</p></body></html>"});
+        server.add("/page.html",
+                   {"<!DOCTYPE html><html><head><title>Served page</title></head>"
+                    "<body><p>Hello from the test server, findable text.</p></body></html>"});
         server.add("/slow.html", {"<html><head><title>Slow</title></head><body>" +
                                       std::string(4000, ' ') + "slow</body></html>",
                                   "text/html", 1500});
@@ -24,8 +25,10 @@ protected:
                     "a{display:block;width:100%;height:100%;background:#ccddee}</style></head>"
                     "<body><a href=\"http://127.0.0.1:1/target.html\">the whole page is a link</a>"
                     "</body></html>"});
-        writeSettings("[Form1]\nMostrarVentanaAyuda=0\nWindowState=0\nWidth=1000\nHeight=700\n"
-                      "URLinicio1=" + server.url("/page.html") + "\n");
+        writeSettings(
+            "[Form1]\nMostrarVentanaAyuda=0\nWindowState=0\nWidth=1000\nHeight=700\n"
+            "URLinicio1=" +
+            server.url("/page.html") + "\n");
         startProgram();
         ASSERT_TRUE(waitLoaded(1));
     }
@@ -43,7 +46,7 @@ protected:
 
     TestHttpServer server;
 
-private:
+  private:
     WebKitBrowserFactory engine_;
 };
 
@@ -112,8 +115,9 @@ TEST_F(RealPane, SaveWritesThePageToTheChosenFile) {
     const std::string target = programFolder() + "/saved.mhtml";
     dialogs_.saveFile = target;
     button("sa1").release();
-    ASSERT_TRUE(pumpUntil([&] { return std::filesystem::exists(target) && std::filesystem::file_size(target) > 0; },
-                          20000));
+    ASSERT_TRUE(pumpUntil(
+        [&] { return std::filesystem::exists(target) && std::filesystem::file_size(target) > 0; },
+        20000));
     pump(200);
     std::ifstream in(target);
     std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

@@ -1,11 +1,12 @@
-#include "GuiFixture.h"
-#include "app/Unit1.h"
 #include "platform/EventLoop.h"
+
+#include "GuiFixture.h"
+#include "app/MainWindow.h"
 
 namespace tp::test {
 
 class EventLoop : public GuiTest {
-protected:
+  protected:
     void SetUp() override { writeSettings("[Form1]\nMostrarVentanaAyuda=0\nWindowState=0\n"); }
 
     // Puts a button event on the queue, so that it takes the way real input
@@ -17,7 +18,8 @@ protected:
         e->button.y = 5;
         e->button.button = button;
         e->button.time = GDK_CURRENT_TIME;
-        gdk_event_set_device(e, gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_display_get_default())));
+        gdk_event_set_device(
+            e, gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_display_get_default())));
         gdk_event_put(e);
         gdk_event_free(e);
     }
@@ -37,7 +39,8 @@ TEST_F(EventLoop, HookDropsOnlyTheRightButtonDoubleClick) {
     queueButton(view, GDK_2BUTTON_PRESS, 1);
     pump(100);
     c.disconnect();
-    EXPECT_EQ(seen, (std::vector<std::pair<int, guint>>{{GDK_BUTTON_PRESS, 3}, {GDK_2BUTTON_PRESS, 1}}));
+    EXPECT_EQ(seen,
+              (std::vector<std::pair<int, guint>>{{GDK_BUTTON_PRESS, 3}, {GDK_2BUTTON_PRESS, 1}}));
 }
 
 TEST_F(EventLoop, AnExceptionInAHandlerIsShownAndTheProgramGoesOn) {

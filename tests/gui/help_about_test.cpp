@@ -1,10 +1,10 @@
 #include <gdk/gdk.h>
 
 #include "GuiFixture.h"
-#include "app/Constantes.h"
-#include "app/Unit1.h"
-#include "info/Acerca.h"
-#include "info/Ventanaayuda.h"
+#include "app/Constants.h"
+#include "app/MainWindow.h"
+#include "info/AboutBox.h"
+#include "info/HelpWindow.h"
 #include "platform/Artwork.h"
 #include "platform/WidgetLookup.h"
 
@@ -52,7 +52,7 @@ SheetParts partsOf(Gtk::Layout& sheet) {
 }  // namespace
 
 class InfoWindowTest : public GuiTest {
-protected:
+  protected:
     // Shows a window (outside any modal loop) and waits until it is laid out.
     static void showAndWait(Gtk::Window& window) {
         window.show();
@@ -61,12 +61,12 @@ protected:
     }
 };
 
-class HelpWindow : public InfoWindowTest {
-protected:
-    Tayuda& help() { return *app_->windows().help; }
+class HelpWindowTest : public InfoWindowTest {
+  protected:
+    tp::HelpWindow& help() { return *app_->windows().help; }
 };
 
-TEST_F(HelpWindow, ShownAtTheFirstStartOnly) {
+TEST_F(HelpWindowTest, ShownAtTheFirstStartOnly) {
     startProgram();
     ASSERT_EQ(dialogs_.modalWindows, std::vector<std::string>{"ayuda"});
     closeMainWindow();
@@ -81,21 +81,21 @@ TEST_F(HelpWindow, ShownAtTheFirstStartOnly) {
     EXPECT_FALSE(help().get_visible());
 }
 
-TEST_F(HelpWindow, CerrarAndTheCloseBoxEndTheShowing) {
+TEST_F(HelpWindowTest, CerrarAndTheCloseBoxEndTheShowing) {
     writeSettings("[Form1]\nMostrarVentanaAyuda=0\n");
     startProgram();
     struct Case {
         const char* how;
-        std::function<void(Tayuda&)> close;
+        std::function<void(HelpWindow&)> close;
     } cases[] = {
         {"Cerrar",
-         [](Tayuda& w) {
+         [](HelpWindow& w) {
              auto* b = dynamic_cast<Gtk::Button*>(findWidget(w, "Button1"));
              ASSERT_NE(b, nullptr);
              EXPECT_EQ(b->get_label(), "Cerrar");
              b->clicked();
          }},
-        {"close box", [](Tayuda& w) { w.close(); }},
+        {"close box", [](HelpWindow& w) { w.close(); }},
     };
     for (const Case& c : cases) {
         // Twice: the window is made once and must come back the same.
@@ -110,7 +110,7 @@ TEST_F(HelpWindow, CerrarAndTheCloseBoxEndTheShowing) {
     EXPECT_TRUE(form().get_visible()) << "closing the help leaves the program running";
 }
 
-TEST_F(HelpWindow, EnglishTextsAndTheTextsKeptFromTheDesign) {
+TEST_F(HelpWindowTest, EnglishTextsAndTheTextsKeptFromTheDesign) {
     writeSettings("[Form1]\nMostrarVentanaAyuda=0\n");
     startProgram();
     EXPECT_EQ(help().get_title(), "Help");
@@ -191,7 +191,7 @@ TEST_F(HelpWindow, EnglishTextsAndTheTextsKeptFromTheDesign) {
     EXPECT_EQ(rule.find_first_not_of('_'), std::string::npos) << rule;
 }
 
-TEST_F(HelpWindow, FixedClientAreaWithAScrollingSheet) {
+TEST_F(HelpWindowTest, FixedClientAreaWithAScrollingSheet) {
     writeSettings("[Form1]\nMostrarVentanaAyuda=0\n");
     startProgram();
     showAndWait(help());
@@ -225,7 +225,7 @@ TEST_F(HelpWindow, FixedClientAreaWithAScrollingSheet) {
     EXPECT_LE(y + rule->get_allocated_height(), help().scrollBox().get_allocated_height());
 }
 
-TEST_F(HelpWindow, RowsSitAtTheirPlacesAndDoNotRunIntoEachOther) {
+TEST_F(HelpWindowTest, RowsSitAtTheirPlacesAndDoNotRunIntoEachOther) {
     writeSettings("[Form1]\nMostrarVentanaAyuda=0\n");
     startProgram();
     showAndWait(help());
@@ -286,7 +286,7 @@ TEST_F(HelpWindow, RowsSitAtTheirPlacesAndDoNotRunIntoEachOther) {
     }
 }
 
-TEST_F(HelpWindow, PicturesAreTheProgramsOwnControls) {
+TEST_F(HelpWindowTest, PicturesAreTheProgramsOwnControls) {
     writeSettings("[Form1]\nMostrarVentanaAyuda=0\n");
     startProgram();
     showAndWait(help());
@@ -346,12 +346,12 @@ TEST_F(HelpWindow, PicturesAreTheProgramsOwnControls) {
     EXPECT_TRUE(help().get_visible());
 }
 
-class AboutBox : public InfoWindowTest {};
+class AboutBoxTest : public InfoWindowTest {};
 
-TEST_F(AboutBox, TitleAndTheLabelsOverThePicture) {
+TEST_F(AboutBoxTest, TitleAndTheLabelsOverThePicture) {
     writeSettings("[Form1]\nMostrarVentanaAyuda=0\n");
     startProgram();
-    Tacercade& about = *app_->windows().about;
+    AboutBox& about = *app_->windows().about;
     EXPECT_FALSE(about.get_visible()) << "created hidden";
     showAndWait(about);
     EXPECT_EQ(about.get_title(), "About...");
@@ -390,9 +390,9 @@ TEST_F(AboutBox, TitleAndTheLabelsOverThePicture) {
     about.hide();
 }
 
-TEST_F(AboutBox, TheLinkOpensTheSiteAndTheBoxStaysOpen) {
+TEST_F(AboutBoxTest, TheLinkOpensTheSiteAndTheBoxStaysOpen) {
     int opened = 0;
-    Tacercade about("6.2", "www.maker.example", [&] { ++opened; });
+    AboutBox about("6.2", "www.maker.example", [&] { ++opened; });
     showAndWait(about);
     auto* link = dynamic_cast<Gtk::EventBox*>(findWidget(about, "Label1")->get_parent());
     ASSERT_NE(link, nullptr);

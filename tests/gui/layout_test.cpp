@@ -1,14 +1,13 @@
 #include "GuiFixture.h"
+#include "app/MainWindow.h"
 #include "app/PaneArea.h"
-#include "app/Unit1.h"
 #include "platform/ImageButton.h"
 #include "platform/WidgetLookup.h"
 
 namespace tp::test {
 
-
 class Layout : public GuiTest {
-protected:
+  protected:
     // A main window whose pane area is `w` x `h` (the top bar takes 33).
     void startWithPaneArea(int w, int h) {
         writeSettings("[Form1]\nMostrarVentanaAyuda=0\nWindowState=0\nWidth=" + std::to_string(w) +
@@ -77,7 +76,7 @@ TEST_F(Layout, DraggingPastTheEdgesStopsThreePixelsIn) {
         int dx, dy, x, y;
     } cases[] = {{-2000, 0, 3, 250}, {4000, 0, 997, 250}, {0, -900, 500, 3}, {0, 900, 500, 497}};
     for (const Case& c : cases) {
-        form().centroDblClick();
+        form().onStarDoubleClicked();
         sendButton(star, GDK_BUTTON_PRESS, 10, 10);  // cleared by the double click's flag
         sendButton(star, GDK_BUTTON_PRESS, 10, 10);
         sendMotion(star, 10 + c.dx, 10 + c.dy);
@@ -86,7 +85,7 @@ TEST_F(Layout, DraggingPastTheEdgesStopsThreePixelsIn) {
         EXPECT_EQ(form().CenterY, c.y) << c.dx << "," << c.dy;
     }
     // At the left edge pane 1 and 3 have no area at all, never a negative one.
-    form().centroDblClick();
+    form().onStarDoubleClicked();
     sendButton(star, GDK_BUTTON_PRESS, 10, 10);
     sendButton(star, GDK_BUTTON_PRESS, 10, 10);
     sendMotion(star, -2000, -2000);
@@ -129,9 +128,9 @@ TEST_F(Layout, DoubleClickRecentresAndItsPressStartsNoDrag) {
 
 TEST_F(Layout, MaximiseAndShowFourKeepThePercentPosition) {
     startWithPaneArea(1000, 500);
-    form().centroMouseDown(44, 45);
-    form().centroMouseMove(44 + 200, 45 - 100);
-    form().centroMouseUp();
+    form().onStarPressed(44, 45);
+    form().onStarMoved(44 + 200, 45 - 100);
+    form().onStarReleased();
     ASSERT_EQ(form().CenterPctX, 70);
 
     ImageButton& bt3 = button("bt3");

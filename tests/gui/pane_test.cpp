@@ -2,14 +2,14 @@
 #include <sstream>
 
 #include "GuiFixture.h"
-#include "app/Unit1.h"
+#include "app/MainWindow.h"
 #include "platform/ImageButton.h"
 #include "platform/WidgetLookup.h"
 
 namespace tp::test {
 
 class Panes : public GuiTest {
-protected:
+  protected:
     void SetUp() override {
         writeSettings("[Form1]\nMostrarVentanaAyuda=0\nWindowState=0\nWidth=1000\nHeight=700\n");
     }
@@ -60,7 +60,9 @@ TEST_F(Panes, BlankAndStartPageTextIsNavigatedButNotRecorded) {
     struct Case {
         std::string text;
         bool recorded;
-    } cases[] = {{"   ", false}, {"", false}, {programFolder() + "/data/ini-en.html", false},
+    } cases[] = {{"   ", false},
+                 {"", false},
+                 {programFolder() + "/data/ini-en.html", false},
                  {"  spaced  ", true}};
     for (const Case& c : cases) {
         type(1, c.text);
@@ -99,7 +101,7 @@ TEST(PanesStart, HistoryThatCannotBeOpenedEndsTheStart) {
     class Probe : public GuiTest {
         void TestBody() override {}
 
-    public:
+      public:
         void run() {
             std::filesystem::create_directory(TypedHistory::kFileName);
             writeSettings("[Form1]\nMostrarVentanaAyuda=0\n");
@@ -171,8 +173,8 @@ TEST_F(Panes, BrowserEventsUpdateTheStatusStrip) {
     struct Step {
         int progress, maximum;
         const char* label;
-    } steps[] = {{50, 200, "25 %"}, {-1, 100, "25 %"}, {0, 100, "25 %"}, {150, 100, "25 %"},
-                 {1, 3, "33 %"},    {100, 100, "100 %"}};
+    } steps[] = {{50, 200, "25 %"},  {-1, 100, "25 %"}, {0, 100, "25 %"},
+                 {150, 100, "25 %"}, {1, 3, "33 %"},    {100, 100, "100 %"}};
     for (const Step& s : steps) {
         b.ProgressChange.emit(s.progress, s.maximum);
         EXPECT_EQ(p.percentLabel().get_text(), s.label) << s.progress << "/" << s.maximum;
@@ -205,8 +207,8 @@ TEST_F(Panes, ToolbarCommandsReachTheirOwnPane) {
     struct Case {
         const char* button;
         const char* call;
-    } cases[] = {{"at4", "GoBack"},       {"ad4", "GoForward"}, {"re4", "Refresh2:3"},
-                 {"st4", "Stop"},         {"sa4", "ExecWB:4:0"}, {"im4", "ExecWB:6:1"},
+    } cases[] = {{"at4", "GoBack"}, {"ad4", "GoForward"},  {"re4", "Refresh2:3"},
+                 {"st4", "Stop"},   {"sa4", "ExecWB:4:0"}, {"im4", "ExecWB:6:1"},
                  {"but4", "Find"}};
     for (const Case& c : cases) {
         browser(4).calls.clear();
@@ -246,7 +248,8 @@ TEST_F(Panes, SearchWithoutASearchPageAsks) {
     EXPECT_EQ(box.text,
               "You do not have a default web search engine.\n"
               "You must to configure the search engine at Menu/Configuration/Searchers.\n\n"
-              "\xC2\xBF" "Do you want to configure them now?");
+              "\xC2\xBF"
+              "Do you want to configure them now?");
     EXPECT_TRUE(navigationsAfterStart(2).empty());
 }
 
@@ -264,7 +267,7 @@ TEST_F(Panes, EditMenuActsOnThePaneWhoseButtonOpenedIt) {
     EXPECT_TRUE(browser(3).HasFocus());
     EXPECT_TRUE(browser(1).calls.empty());
 
-    form().NavegadorClick(2);
+    form().saveWebPage(2);
     EXPECT_EQ(browser(2).calls, std::vector<std::string>{"ExecWB:4:0"});
 }
 

@@ -1,5 +1,5 @@
 #include "GuiFixture.h"
-#include "app/Unit1.h"
+#include "app/MainWindow.h"
 #include "pane/Pane.h"
 #include "platform/WidgetLookup.h"
 
@@ -69,15 +69,24 @@ TEST_F(Startup, EnglishTextsReplaceTheDesignTexts) {
         const char* control;
         const char* hint;
     } hints[] = {
-        {"bt3", "Maximize this browser"}, {"bt1234", "View the four browsers"},
-        {"go2", "Go"},                    {"at1", "Previous page"},
-        {"ad4", "Next page"},             {"re3", "Reload"},
-        {"ho2", "Home"},                  {"bu1", "Search in internet"},
-        {"st4", "Stop"},                  {"sa3", "Save page..."},
-        {"im2", "Print"},                 {"fa1", "Favorites..."},
-        {"but4", "Search text..."},       {"ed3", "Edit"},
-        {"di2", "Show my PC files"},      {"an1", "Reload in a new browser window"},
-        {"to4", "Show the four browsers"}, {"bn2", "Maximize this browser"},
+        {"bt3", "Maximize this browser"},
+        {"bt1234", "View the four browsers"},
+        {"go2", "Go"},
+        {"at1", "Previous page"},
+        {"ad4", "Next page"},
+        {"re3", "Reload"},
+        {"ho2", "Home"},
+        {"bu1", "Search in internet"},
+        {"st4", "Stop"},
+        {"sa3", "Save page..."},
+        {"im2", "Print"},
+        {"fa1", "Favorites..."},
+        {"but4", "Search text..."},
+        {"ed3", "Edit"},
+        {"di2", "Show my PC files"},
+        {"an1", "Reload in a new browser window"},
+        {"to4", "Show the four browsers"},
+        {"bn2", "Maximize this browser"},
     };
     for (const Case& c : hints) EXPECT_EQ(hintOf(form(), c.control), c.hint) << c.control;
     for (const char* status : {"Label10", "Label12", "Label14", "Label16"})
@@ -88,11 +97,11 @@ TEST_F(Startup, EnglishTextsReplaceTheDesignTexts) {
 
 TEST_F(Startup, PanesCarryTheirNames) {
     startProgram();
-    const char* names[] = {"Panel3",   "Panel6",       "Panel7",  "Panel10",        "Panel11",
-                           "Panel24",  "Panel23",      "Panel25", "Panel26",        "candado3",
-                           "Panel29",  "ProgressBar4", "Label5",  "CppWebBrowser2", "ComboBox3",
-                           "Panel18",  "Button4",      "Panel22", "Panel35",        "ScrollBox1",
-                           "centro",   "Panel2",       "Panel1"};
+    const char* names[] = {"Panel3",  "Panel6",       "Panel7",  "Panel10",        "Panel11",
+                           "Panel24", "Panel23",      "Panel25", "Panel26",        "candado3",
+                           "Panel29", "ProgressBar4", "Label5",  "CppWebBrowser2", "ComboBox3",
+                           "Panel18", "Button4",      "Panel22", "Panel35",        "ScrollBox1",
+                           "centro",  "Panel2",       "Panel1"};
     for (const char* name : names) EXPECT_NE(findWidget(form(), name), nullptr) << name;
     EXPECT_FALSE(findWidget(form(), "Panel35")->get_visible());
     EXPECT_FALSE(form().pane(2).progressPanel().get_visible());
@@ -110,11 +119,10 @@ TEST_F(Startup, ClosingWritesTheSettingsInOrder) {
     std::istringstream in(text);
     for (std::string line; std::getline(in, line);)
         if (auto eq = line.find('='); eq != std::string::npos) keys.push_back(line.substr(0, eq));
-    EXPECT_EQ(keys, (std::vector<std::string>{"MostrarVentanaAyuda", "URLinicio3", "Top", "Left",
-                                              "Height", "Width", "WindowState", "NoPopUp",
-                                              "URLinicio1", "URLinicio2", "URLinicio4",
-                                              "URLBuscador1", "URLBuscador2", "URLBuscador3",
-                                              "URLBuscador4"}));
+    EXPECT_EQ(keys, (std::vector<std::string>{
+                        "MostrarVentanaAyuda", "URLinicio3", "Top", "Left", "Height", "Width",
+                        "WindowState", "NoPopUp", "URLinicio1", "URLinicio2", "URLinicio4",
+                        "URLBuscador1", "URLBuscador2", "URLBuscador3", "URLBuscador4"}));
     EXPECT_NE(text.find("MostrarVentanaAyuda=0\n"), std::string::npos);
     EXPECT_NE(text.find("URLinicio1=\n"), std::string::npos) << "default page stored empty";
     EXPECT_NE(text.find("URLinicio3=http://three/\n"), std::string::npos);

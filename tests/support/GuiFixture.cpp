@@ -3,7 +3,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/Unit1.h"
+#include "app/MainWindow.h"
 #include "platform/EventLoop.h"
 
 namespace tp::test {
@@ -74,7 +74,7 @@ void GuiTest::closeMainWindow() {
     pumpUntil([this] { return !form().get_visible(); });
 }
 
-TForm1& GuiTest::form() { return *app_->windows().form; }
+MainWindow& GuiTest::form() { return *app_->windows().main; }
 
 bool GuiTest::pumpUntil(const std::function<bool()>& done, int timeoutMs) {
     const gint64 end = g_get_monotonic_time() + gint64{timeoutMs} * 1000;
@@ -103,7 +103,8 @@ void sendKey(Gtk::Widget& w, guint keyval, GdkEventType type) {
     e->key.window = GDK_WINDOW(g_object_ref(w.get_toplevel()->get_window()->gobj()));
     e->key.keyval = keyval;
     e->key.time = GDK_CURRENT_TIME;
-    gdk_event_set_device(e, gdk_seat_get_keyboard(gdk_display_get_default_seat(gdk_display_get_default())));
+    gdk_event_set_device(
+        e, gdk_seat_get_keyboard(gdk_display_get_default_seat(gdk_display_get_default())));
     gtk_widget_event(w.gobj(), e);
     gdk_event_free(e);
 }
@@ -114,7 +115,8 @@ void sendButton(Gtk::Widget& w, GdkEventType type, int x, int y, guint button) {
     e->button.x = x;
     e->button.y = y;
     e->button.button = button;
-    gdk_event_set_device(e, gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_display_get_default())));
+    gdk_event_set_device(
+        e, gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_display_get_default())));
     gtk_widget_event(w.gobj(), e);
     gdk_event_free(e);
 }
@@ -124,7 +126,8 @@ void sendMotion(Gtk::Widget& w, int x, int y) {
     e->motion.window = GDK_WINDOW(g_object_ref(w.get_window()->gobj()));
     e->motion.x = x;
     e->motion.y = y;
-    gdk_event_set_device(e, gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_display_get_default())));
+    gdk_event_set_device(
+        e, gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_display_get_default())));
     gtk_widget_event(w.gobj(), e);
     gdk_event_free(e);
 }

@@ -19,7 +19,7 @@ namespace tp::test {
 // Message boxes answered from a script, and modal windows closed by a
 // callback, so that no test ever waits on a real dialog.
 class ScriptedDialogs : public Dialogs {
-public:
+  public:
     struct Box {
         std::string text, caption;
         Buttons buttons;
@@ -44,7 +44,7 @@ public:
 // A temporary program folder, HOME and XDG folders, with scripted dialogs in
 // place. Each test makes its own.
 class GuiTest : public ::testing::Test {
-protected:
+  protected:
     GuiTest();
     ~GuiTest() override;
 
@@ -61,7 +61,7 @@ protected:
     static bool pumpUntil(const std::function<bool()>& done, int timeoutMs = 3000);
     static void pump(int milliseconds = 50);
 
-    TForm1& form();
+    MainWindow& form();
     FakeBrowser& browser(int pane) { return *factory_.made.at(pane - 1); }
     // What makes the browsers; end-to-end tests hand in the real engine.
     virtual BrowserFactory& browserFactory() { return factory_; }
@@ -70,7 +70,7 @@ protected:
     FakeBrowserFactory factory_;
     std::unique_ptr<Application> app_;
 
-private:
+  private:
     std::filesystem::path folder_;
     std::filesystem::path previousFolder_;
 };

@@ -10,8 +10,8 @@
 
 #include "ScriptedServer.h"
 #include "net/HostLookup.h"
+#include "net/HttpClient.h"
 #include "net/NetError.h"
-#include "net/TNMHTTP.h"
 
 namespace net::test {
 namespace {
@@ -32,7 +32,7 @@ std::string Replace(std::string text, const std::string& from, const std::string
 }
 
 // Runs a GET and returns the error message, or nothing when it returned normally.
-std::optional<std::string> TryGet(TNMHTTP& client, const std::string& url) {
+std::optional<std::string> TryGet(HttpClient& client, const std::string& url) {
     try {
         client.Get(url);
         return std::nullopt;
@@ -225,7 +225,7 @@ TEST_P(ExchangeTest, Get) {
     std::string url = Replace(ex.url, "{port}", std::to_string(first.port()));
     url = Replace(url, "{closed}", std::to_string(ScriptedServer::ClosedPort()));
 
-    TNMHTTP client;
+    HttpClient client;
     // A slow resolver must not hold the test for long.
     client.Bounds.lookupMs = 4000;
     const std::optional<std::string> error = TryGet(client, url);
@@ -257,7 +257,7 @@ INSTANTIATE_TEST_SUITE_P(Client, ExchangeTest, testing::ValuesIn(kExchanges),
 
 TEST(ClientTest, ProxyGetsTheWholeUrlWithTheSlashAdded) {
     ScriptedServer proxy({Answer("HTTP/1.0 200 OK\r\n\r\nvia proxy")});
-    TNMHTTP client;
+    HttpClient client;
     client.Proxy = "127.0.0.1";
     client.ProxyPort = proxy.port();
     // The proxy resolves the host, so the client must not try to.
@@ -292,7 +292,7 @@ TEST(ClientTest, FailureKeepsWhatWasReceived) {
         ScriptedServer server({Answer("HTTP/1.0 200 OK\r\n\r\nearlier body"),
                                Reply{stall.sent, 64, 0ms, Reply::Then::StaySilent}});
         const std::string url = "http://127.0.0.1:" + std::to_string(server.port()) + "/";
-        TNMHTTP client;
+        HttpClient client;
         client.Bounds.silenceMs = 300;
         client.Get(url);
         EXPECT_EQ(TryGet(client, url).value_or(""), stall.error);
@@ -303,7 +303,7 @@ TEST(ClientTest, FailureKeepsWhatWasReceived) {
 
 TEST(ClientTest, TimeOutBoundsEachWait) {
     ScriptedServer server({Reply{"", 1, 0ms, Reply::Then::StaySilent}});
-    TNMHTTP client;
+    HttpClient client;
     client.TimeOut = 200;
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(TryGet(client, "http://127.0.0.1:" + std::to_string(server.port()) + "/"),
@@ -313,7 +313,7 @@ TEST(ClientTest, TimeOutBoundsEachWait) {
 
 TEST(ClientTest, FailedConnectLeavesTheClientUsable) {
     ScriptedServer server({Answer("HTTP/1.0 200 OK\r\n\r\nfine")});
-    TNMHTTP client;
+    HttpClient client;
     EXPECT_EQ(TryGet(client, "http://127.0.0.1:" + std::to_string(ScriptedServer::ClosedPort())),
               "10061:Connection refused");
     EXPECT_FALSE(client.Connected());
@@ -339,7 +339,7 @@ class ScriptedHook : public WaitHook {
 
 TEST(ClientTest, WaitsRunTheHook) {
     ScriptedServer server({Reply{"HTTP/1.0 200 OK\r\n\r\nslow", 2, 5ms}});
-    TNMHTTP client;
+    HttpClient client;
     auto hook = std::make_shared<ScriptedHook>([] {});
     client.SetWaitHook(hook);
     client.Get("http://127.0.0.1:" + std::to_string(server.port()) + "/");
@@ -349,7 +349,7 @@ TEST(ClientTest, WaitsRunTheHook) {
 
 TEST(ClientTest, CancelFromTheHookEndsTheWait) {
     ScriptedServer server({Reply{"HTTP/1.0 200 OK\r\n", 64, 0ms, Reply::Then::StaySilent}});
-    TNMHTTP client;
+    HttpClient client;
     const auto cancelAt = std::chrono::steady_clock::now() + 200ms;
     client.SetWaitHook(std::make_shared<ScriptedHook>([&] {
         if (std::chrono::steady_clock::now() >= cancelAt) client.Cancel();
@@ -362,7 +362,7 @@ TEST(ClientTest, CancelFromTheHookEndsTheWait) {
 TEST(ClientTest, GetInsideTheWaitIsRefused) {
     ScriptedServer server({Reply{"HTTP/1.0 200 OK\r\n\r\nouter", 2, 2ms}});
     const std::string url = "http://127.0.0.1:" + std::to_string(server.port()) + "/";
-    TNMHTTP client;
+    HttpClient client;
     std::optional<std::string> inner;
     client.SetWaitHook(std::make_shared<ScriptedHook>([&] {
         if (!inner) inner = TryGet(client, url).value_or("returned");
@@ -378,7 +378,7 @@ TEST(ClientTest, FileModesWriteHeaderAndBodyToFiles) {
         std::filesystem::temp_directory_path() / ("tetrapane-net-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     ScriptedServer server({Answer("HTTP/1.0 200 OK\r\n\r\nfile body")});
-    TNMHTTP client;
+    HttpClient client;
     client.InputFileMode = true;
     client.OutputFileMode = true;
     client.Header = (dir / "head.txt").string();

@@ -6,9 +6,9 @@ namespace tp {
 
 // The blocked-popups dialog: lists the addresses the popup blocker cancelled
 // during this run. Created hidden at start-up; it keeps its state.
-class TPopupsBloqueados : public Gtk::Window {
-public:
-    TPopupsBloqueados();
+class BlockedPopupsDialog : public Gtk::Window {
+  public:
+    BlockedPopupsDialog();
 };
 
 }  // namespace tp

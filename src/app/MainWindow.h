@@ -20,20 +20,20 @@ class AppWindows;
 
 // The main window: top bar, the four panes in the pane area with the star
 // handle, and the (hidden) window taskbar along the bottom.
-class TForm1 : public Gtk::Window, public PaneHost {
-public:
-    TForm1(const Paths& paths, BrowserFactory& browsers, AppWindows& windows);
-    ~TForm1() override;
+class MainWindow : public Gtk::Window, public PaneHost {
+  public:
+    MainWindow(const Paths& paths, BrowserFactory& browsers, AppWindows& windows);
+    ~MainWindow() override;
 
-    void FormCreate();
-    // The first showing: FormShow runs before the window reaches the screen.
+    void onCreate();
+    // The first showing: onFirstShow runs before the window reaches the screen.
     void ShowFirstTime();
     void ApplyEnglishTexts();
 
     Pane& pane(int n) { return *panes_.at(n - 1); }
     MainSettings& settings() { return settings_; }
     const WindowPlacement& placement() const { return placement_; }
-    PaneArea& paneArea() { return panel2_; }
+    PaneArea& paneArea() { return paneArea_; }
     // Whether the window asked to be maximised (the settings' state 2).
     bool maximizeRequested() const { return maximizeRequested_; }
 
@@ -62,11 +62,11 @@ public:
     HistoryModel& history() { return history_; }
     // The pane edit menu and its items; they act on the pane whose edit
     // button opened the menu last.
-    Gtk::Menu& editMenu() { return popupMenu1_; }
+    Gtk::Menu& editMenu() { return editMenu_; }
     int editTarget() const { return editTarget_; }
     void editCommand(ExecCommand command);
     // "Save web page" > "Browser N".
-    void NavegadorClick(int pane);
+    void saveWebPage(int pane);
     // Opens the configuration dialog on the given page (0-based) once that
     // dialog exists.
     void OpenConfigurationDialog(int page);
@@ -81,28 +81,28 @@ public:
     void FetchAnnouncements();
 
     // The star handle; x and y are relative to the star's picture.
-    void centroMouseDown(int x, int y);
-    void centroMouseMove(int x, int y);
-    void centroMouseUp();
-    void centroDblClick();
+    void onStarPressed(int x, int y);
+    void onStarMoved(int x, int y);
+    void onStarReleased();
+    void onStarDoubleClicked();
     bool starPressed() const { return starPressed_; }
-    Gtk::Widget& star() { return centro_; }
+    Gtk::Widget& star() { return star_; }
 
-protected:
+  protected:
     bool on_delete_event(GdkEventAny* event) override;
 
-private:
+  private:
     void buildTopBar();
     void buildEditMenu();
     void loadTypedHistory();
-    void FormShow();
-    void FormActivate();
-    void FormClose();
+    void onFirstShow();
+    void onActivate();
+    void onClose();
     void buildStar();
     void showStarPicture(bool pressed);
     void holdPagesWhileDragging();
     void releasePages();
-    void Panel2Resize(int width, int height);
+    void onPaneAreaResized(int width, int height);
     void layoutPanes();
     void showPopupBlockerState();
     bool keyboardHook(GdkEvent* event);
@@ -123,22 +123,22 @@ private:
 
     Gtk::Box root_{Gtk::ORIENTATION_VERTICAL};
     Gtk::Box topBar_{Gtk::ORIENTATION_HORIZONTAL};  // Panel1
-    Gtk::Layout panel1_;                             // its fixed-position part
-    Gtk::Image image2_;
-    Gtk::Label label7_;
+    Gtk::Layout topBarLayout_;                      // its fixed-position part
+    Gtk::Image logo_;
+    Gtk::Label versionLabel_;
     std::vector<std::unique_ptr<ImageButton>> topButtons_;
-    Gtk::Label label6_;
-    Gtk::EventBox label1Box_;
-    Gtk::Label label1_;
-    Gtk::Image logoFabricante_;
-    PaneArea panel2_;
-    Gtk::EventBox centro_;
-    Gtk::Image centroImage_;
-    Gtk::Box panel35_{Gtk::ORIENTATION_HORIZONTAL};
-    Gtk::ScrolledWindow scrollBox1_;
+    Gtk::Label blockedCounter_;
+    Gtk::EventBox donateLinkBox_;
+    Gtk::Label donateLink_;
+    Gtk::Image makerLogo_;
+    PaneArea paneArea_;
+    Gtk::EventBox star_;
+    Gtk::Image starImage_;
+    Gtk::Box taskbarStrip_{Gtk::ORIENTATION_HORIZONTAL};
+    Gtk::ScrolledWindow taskbarScroll_;
     std::array<std::unique_ptr<Pane>, 4> panes_;
     std::string donationAddress_;
-    Gtk::Menu popupMenu1_;
+    Gtk::Menu editMenu_;
 };
 
 }  // namespace tp

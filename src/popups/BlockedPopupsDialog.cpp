@@ -1,8 +1,8 @@
-#include "popups/Popupsbloq.h"
+#include "popups/BlockedPopupsDialog.h"
 
 namespace tp {
 
-TPopupsBloqueados::TPopupsBloqueados() {
+BlockedPopupsDialog::BlockedPopupsDialog() {
     set_name("PopupsBloqueados");
     set_title("Popups windows");
     set_default_size(480, 320);

@@ -1,10 +1,10 @@
-#include "app/Unit1.h"
+#include "app/MainWindow.h"
 
 #include "app/AppWindows.h"
-#include "app/Constantes.h"
+#include "app/Constants.h"
 #include "app/EnglishTexts.h"
-#include "app/Recurso.h"
-#include "info/Ventanaayuda.h"
+#include "app/ImageStore.h"
+#include "info/HelpWindow.h"
 #include "platform/Artwork.h"
 #include "platform/Dialogs.h"
 #include "platform/EventLoop.h"
@@ -22,7 +22,8 @@ constexpr int kDesignHeight = 600;
 void stretchBackground(Gtk::Widget& widget, const std::string& picture) {
     widget.signal_draw().connect(
         [&widget, picture](const Cairo::RefPtr<Cairo::Context>& cr) {
-            paintStretched(cr, picture, widget.get_allocated_width(), widget.get_allocated_height());
+            paintStretched(cr, picture, widget.get_allocated_width(),
+                           widget.get_allocated_height());
             return false;
         },
         false);
@@ -30,7 +31,7 @@ void stretchBackground(Gtk::Widget& widget, const std::string& picture) {
 
 }  // namespace
 
-TForm1::TForm1(const Paths& paths, BrowserFactory& browsers, AppWindows& windows)
+MainWindow::MainWindow(const Paths& paths, BrowserFactory& browsers, AppWindows& windows)
     : paths_(paths), windows_(windows) {
     set_name("Form1");
     set_title(kMainCaption);
@@ -47,21 +48,21 @@ TForm1::TForm1(const Paths& paths, BrowserFactory& browsers, AppWindows& windows
         policy.addressRightMargin = n == 1 ? 15 : 16;
         panes_[n - 1] = std::make_unique<Pane>(PaneNames::forMainPane(n), policy, browsers.create(),
                                                history_, *this);
-        panel2_.addChild(panes_[n - 1]->frame());
+        paneArea_.addChild(panes_[n - 1]->frame());
         panes_[n - 1]->frame().show();
     }
     buildStar();
-    panel2_.onResize = [this](int w, int h) { Panel2Resize(w, h); };
-    root_.pack_start(panel2_, true, true);
-    panel2_.show();
+    paneArea_.onResize = [this](int w, int h) { onPaneAreaResized(w, h); };
+    root_.pack_start(paneArea_, true, true);
+    paneArea_.show();
 
-    panel35_.set_name("Panel35");
-    panel35_.set_size_request(-1, 45);
-    scrollBox1_.set_name("ScrollBox1");
-    scrollBox1_.set_policy(Gtk::POLICY_AUTOMATIC, Gtk::POLICY_NEVER);
-    panel35_.pack_start(scrollBox1_, true, true);
-    scrollBox1_.show();
-    root_.pack_start(panel35_, false, false);  // hidden until a detached window exists
+    taskbarStrip_.set_name("Panel35");
+    taskbarStrip_.set_size_request(-1, 45);
+    taskbarScroll_.set_name("ScrollBox1");
+    taskbarScroll_.set_policy(Gtk::POLICY_AUTOMATIC, Gtk::POLICY_NEVER);
+    taskbarStrip_.pack_start(taskbarScroll_, true, true);
+    taskbarScroll_.show();
+    root_.pack_start(taskbarStrip_, false, false);  // hidden until a detached window exists
     add(root_);
     root_.show();
 
@@ -69,7 +70,7 @@ TForm1::TForm1(const Paths& paths, BrowserFactory& browsers, AppWindows& windows
     // again whenever this window becomes the active one.
     installMessageHook([this](GdkEvent* e) { return keyboardHook(e); });
     property_is_active().signal_changed().connect([this] {
-        if (is_active()) FormActivate();
+        if (is_active()) onActivate();
     });
 
     buildEditMenu();
@@ -81,19 +82,22 @@ TForm1::TForm1(const Paths& paths, BrowserFactory& browsers, AppWindows& windows
     loadTypedHistory();
 }
 
-void TForm1::loadTypedHistory() {
+void MainWindow::loadTypedHistory() {
     // The history lives in the folder the program was started from.
     TypedHistory loaded;
     switch (loadHistoryFile(TypedHistory::kFileName, loaded)) {
-        case HistoryLoad::Missing: return;
+        case HistoryLoad::Missing:
+            return;
         case HistoryLoad::Unreadable:
             throw std::runtime_error(std::string("Cannot open file ") + TypedHistory::kFileName);
-        case HistoryLoad::Loaded: history_.assign(loaded.entries()); return;
+        case HistoryLoad::Loaded:
+            history_.assign(loaded.entries());
+            return;
     }
 }
 
-void TForm1::buildEditMenu() {
-    popupMenu1_.set_name("PopupMenu1");
+void MainWindow::buildEditMenu() {
+    editMenu_.set_name("PopupMenu1");
     struct Item {
         const char* name;
         const char* design;
@@ -108,40 +112,40 @@ void TForm1::buildEditMenu() {
         item->set_name(i.name);
         const ExecCommand command = i.command;
         item->signal_activate().connect([this, command] { editCommand(command); });
-        popupMenu1_.append(*item);
+        editMenu_.append(*item);
     }
-    popupMenu1_.show_all();
-    popupMenu1_.attach_to_widget(*this);
+    editMenu_.show_all();
+    editMenu_.attach_to_widget(*this);
 }
 
-TForm1::~TForm1() {
+MainWindow::~MainWindow() {
     pageRest_.disconnect();
     installMessageHook(nullptr);
     for (auto& p : panes_) {
-        if (p) static_cast<Gtk::Container&>(panel2_).remove(p->frame());
+        if (p) static_cast<Gtk::Container&>(paneArea_).remove(p->frame());
         p.reset();
     }
 }
 
-void TForm1::buildTopBar() {
+void MainWindow::buildTopBar() {
     topBar_.set_name("Panel1");
     topBar_.set_size_request(-1, kTopBarHeight);
     stretchBackground(topBar_, "topbar");
-    panel1_.set_size_request(560, kTopBarHeight);
-    topBar_.pack_start(panel1_, false, false);
+    topBarLayout_.set_size_request(560, kTopBarHeight);
+    topBar_.pack_start(topBarLayout_, false, false);
 
-    image2_.set_name("Image2");
-    image2_.set(artwork("logo"));
-    panel1_.put(image2_, 4, 0);
-    label7_.set_name("Label7");
-    label7_.set_text(kVersionLabel);
-    label7_.get_style_context()->add_class("tp-version");
-    panel1_.put(label7_, 148, 12);
+    logo_.set_name("Image2");
+    logo_.set(artwork("logo"));
+    topBarLayout_.put(logo_, 4, 0);
+    versionLabel_.set_name("Label7");
+    versionLabel_.set_text(kVersionLabel);
+    versionLabel_.get_style_context()->add_class("tp-version");
+    topBarLayout_.put(versionLabel_, 148, 12);
 
     auto addTop = [this](const std::string& name, const std::string& picture, int x, int w,
                          int h) -> ImageButton& {
         topButtons_.push_back(std::make_unique<ImageButton>(name, picture, w, h));
-        panel1_.put(*topButtons_.back(), x, 6);
+        topBarLayout_.put(*topButtons_.back(), x, 6);
         return *topButtons_.back();
     };
     for (int n = 1; n <= 4; ++n)
@@ -151,38 +155,39 @@ void TForm1::buildTopBar() {
     addTop("Image4", "MenuES", 356, 56, 25);
     addTop("NoPopup", "NoPopupOFF", 424, 76, 19);
 
-    label6_.set_name("Label6");
-    label6_.get_style_context()->add_class("tp-counter");
-    panel1_.put(label6_, 504, 9);
+    blockedCounter_.set_name("Label6");
+    blockedCounter_.get_style_context()->add_class("tp-counter");
+    topBarLayout_.put(blockedCounter_, 504, 9);
 
-    label1_.set_name("Label1");
-    label1_.set_text("Donar...");
-    label1_.get_style_context()->add_class("tp-link");
-    label1Box_.set_visible_window(false);
-    label1Box_.add(label1_);
-    logoFabricante_.set_name("logofabricante");
-    logoFabricante_.set(artwork("makerlogo"));
+    donateLink_.set_name("Label1");
+    donateLink_.set_text("Donar...");
+    donateLink_.get_style_context()->add_class("tp-link");
+    donateLinkBox_.set_visible_window(false);
+    donateLinkBox_.add(donateLink_);
+    makerLogo_.set_name("logofabricante");
+    makerLogo_.set(artwork("makerlogo"));
     // The link and the maker's logo keep to the right-hand end.
-    topBar_.pack_end(logoFabricante_, false, false, 6);
-    topBar_.pack_end(label1Box_, false, false, 10);
+    topBar_.pack_end(makerLogo_, false, false, 6);
+    topBar_.pack_end(donateLinkBox_, false, false, 10);
     topBar_.show_all();
-    panel1_.show_all();
+    topBarLayout_.show_all();
 }
 
-void TForm1::ApplyEnglishTexts() {
+void MainWindow::ApplyEnglishTexts() {
     applyTexts(*this, mainWindowEnglishTexts());
-    applyTexts(popupMenu1_, mainWindowEnglishTexts());
+    applyTexts(editMenu_, mainWindowEnglishTexts());
     if (auto* menu = findWidget(*this, "Image4"))
         static_cast<ImageButton*>(menu)->setPicture("MenuEN");
     for (auto& p : panes_) {
         if (auto* lock = dynamic_cast<Gtk::Container*>(&p->lockIndicator()))
             for (Gtk::Widget* child : lock->get_children())
-                if (auto* image = dynamic_cast<Gtk::Image*>(child)) image->set(artwork("securezone"));
+                if (auto* image = dynamic_cast<Gtk::Image*>(child))
+                    image->set(artwork("securezone"));
     }
     donationAddress_ = kDonationPage;
 }
 
-void TForm1::FormCreate() {
+void MainWindow::onCreate() {
     ApplyEnglishTexts();
     paths_.ensureDataFolder();
 
@@ -208,37 +213,39 @@ void TForm1::FormCreate() {
     for (int n = 1; n <= 4; ++n) pane(n).browser().Navigate(settings_.startPages[n - 1]);
 }
 
-void TForm1::ShowFirstTime() {
+void MainWindow::ShowFirstTime() {
     if (!shown_) {
         shown_ = true;
-        FormShow();
+        onFirstShow();
     }
     show();
 }
 
-void TForm1::FormShow() {
+void MainWindow::onFirstShow() {
     pane(1).browser().GrabFocus();
     FetchAnnouncements();
     if (settings_.showHelp && windows_.help) dialogs().showModal(*windows_.help);
 }
 
-void TForm1::FormActivate() { installMessageHook([this](GdkEvent* e) { return keyboardHook(e); }); }
+void MainWindow::onActivate() {
+    installMessageHook([this](GdkEvent* e) { return keyboardHook(e); });
+}
 
-bool TForm1::on_delete_event(GdkEventAny*) {
-    FormClose();
+bool MainWindow::on_delete_event(GdkEventAny*) {
+    onClose();
     hide();
     return true;
 }
 
-void TForm1::FormClose() {
+void MainWindow::onClose() {
     paths_.ensureDataFolder();
     if (auto w = get_window()) {
         get_position(placement_.left, placement_.top);
         get_size(placement_.width, placement_.height);
         const auto state = w->get_state();
-        placement_.state = (state & Gdk::WINDOW_STATE_MAXIMIZED) ? 2
+        placement_.state = (state & Gdk::WINDOW_STATE_MAXIMIZED)   ? 2
                            : (state & Gdk::WINDOW_STATE_ICONIFIED) ? 1
-                                                                    : 0;
+                                                                   : 0;
     }
     try {
         ProfileFile file(paths_.settingsFile());
@@ -249,44 +256,46 @@ void TForm1::FormClose() {
     }
 }
 
-void TForm1::showPopupBlockerState() {
+void MainWindow::showPopupBlockerState() {
     if (auto* sw = dynamic_cast<ImageButton*>(findWidget(topBar_, "NoPopup")))
         sw->setPicture(NoPopupActive ? "NoPopupON" : "NoPopupOFF");
-    label6_.set_visible(NoPopupActive);
+    blockedCounter_.set_visible(NoPopupActive);
 }
 
 // --- pane host ------------------------------------------------------------
 
-std::string TForm1::homeAddress(int n) { return settings_.startPages.at(n - 1); }
-std::string TForm1::searchAddress(int n) { return settings_.searchPages.at(n - 1); }
+std::string MainWindow::homeAddress(int n) { return settings_.startPages.at(n - 1); }
+std::string MainWindow::searchAddress(int n) { return settings_.searchPages.at(n - 1); }
 
-void TForm1::configureSearchers() { OpenConfigurationDialog(1); }
+void MainWindow::configureSearchers() { OpenConfigurationDialog(1); }
 
-void TForm1::OpenConfigurationDialog(int) {}
+void MainWindow::OpenConfigurationDialog(int) {}
 
-void TForm1::showEditMenu(int n) {
+void MainWindow::showEditMenu(int n) {
     editTarget_ = n;
     // At the pointer, wherever the button was pressed.
-    popupMenu1_.popup_at_pointer(nullptr);
+    editMenu_.popup_at_pointer(nullptr);
 }
 
-void TForm1::editCommand(ExecCommand command) {
+void MainWindow::editCommand(ExecCommand command) {
     if (editTarget_ < 1 || editTarget_ > 4) return;
     Pane& p = pane(editTarget_);
     p.browser().GrabFocus();
     p.browser().ExecWB(command, ExecOption::Default);
 }
 
-void TForm1::NavegadorClick(int n) { pane(n).browser().ExecWB(ExecCommand::SaveAs, ExecOption::Default); }
+void MainWindow::saveWebPage(int n) {
+    pane(n).browser().ExecWB(ExecCommand::SaveAs, ExecOption::Default);
+}
 
-void TForm1::showFavorites(int) {}
+void MainWindow::showFavorites(int) {}
 
-void TForm1::openInNewWindow(int n) {
+void MainWindow::openInNewWindow(int n) {
     const std::string address = pane(n).browser().LocationURL();
     OpenDetachedWindow(address, address, address);
 }
 
-bool TForm1::recordTypedAddress(int, const std::string& text) {
+bool MainWindow::recordTypedAddress(int, const std::string& text) {
     if (!shouldRecord(history_.history(), text)) return true;
     // All four boxes show the one shared list, so one addition reaches them all.
     history_.add(text);
@@ -297,15 +306,15 @@ bool TForm1::recordTypedAddress(int, const std::string& text) {
 
 // --- operations that later parts of the program fill in --------------------
 
-void TForm1::LayoutTaskbar() {}
-void TForm1::OpenDetachedWindow(const std::string&, const std::string&, const std::string&) {}
-void TForm1::OpenMakerSite() { OpenDetachedWindow(kMakerHost, "", kMakerSite); }
-void TForm1::RebuildFavoritesMenu() {}
-void TForm1::FetchAnnouncements() {}
+void MainWindow::LayoutTaskbar() {}
+void MainWindow::OpenDetachedWindow(const std::string&, const std::string&, const std::string&) {}
+void MainWindow::OpenMakerSite() { OpenDetachedWindow(kMakerHost, "", kMakerSite); }
+void MainWindow::RebuildFavoritesMenu() {}
+void MainWindow::FetchAnnouncements() {}
 
 // --- keyboard hook --------------------------------------------------------
 
-bool TForm1::keyboardHook(GdkEvent* event) {
+bool MainWindow::keyboardHook(GdkEvent* event) {
     // A right double click is dropped: the page gets a single right press
     // (its context menu) and never a double one. Every other event goes on
     // as usual. Enter and the other keys need no help to reach the page

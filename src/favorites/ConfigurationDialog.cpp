@@ -1,8 +1,8 @@
-#include "favorites/Config.h"
+#include "favorites/ConfigurationDialog.h"
 
 namespace tp {
 
-Tconfiguracion::Tconfiguracion() {
+ConfigurationDialog::ConfigurationDialog() {
     set_name("configuracion");
     set_title("Configuration");
     set_default_size(560, 420);

@@ -1,7 +1,7 @@
 // The program's HTTP/1.0 client: one blocking GET that keeps the user interface alive while it
 // waits (see WaitHook.h). It knows nothing of GTK or WebKit.
 //
-//     net::TNMHTTP http;                  // works as it is, no user interface needed
+//     net::HttpClient http;                  // works as it is, no user interface needed
 //     http.InputFileMode = false;
 //     http.Get("http://www.example.org/file.txt");
 //     use(http.Body);                     // the body of the last response, bytes as received
@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "net/HttpResponse.h"
-#include "net/TPowersock.h"
+#include "net/SocketClient.h"
 
 namespace net {
 
@@ -38,9 +38,9 @@ struct HttpLimits {
     ResponseLimits response;
 };
 
-class TNMHTTP : public TPowersock {
+class HttpClient : public SocketClient {
   public:
-    TNMHTTP();
+    HttpClient();
 
     // Proxy host; empty means a direct connection.
     std::string Proxy;

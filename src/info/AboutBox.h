@@ -12,30 +12,30 @@ namespace tp {
 // The about box: one picture with the version and the maker's web-site link
 // over it. The main window decides what the link opens, so the box gets the
 // site's text and the command to run, and the version from the program.
-class Tacercade : public Gtk::Window {
-public:
+class AboutBox : public Gtk::Window {
+  public:
     static constexpr int kPictureWidth = 400;
     static constexpr int kPictureHeight = 250;
 
-    Tacercade(const std::string& version, const std::string& siteText,
-              std::function<void()> openMakerSite);
+    AboutBox(const std::string& version, const std::string& siteText,
+             std::function<void()> openMakerSite);
 
     // Sets the English title; run once, at creation.
     void ApplyEnglishTexts();
     // The link: opens the maker's site and leaves the box open.
-    void Label1Click();
+    void onSiteLinkClicked();
 
-protected:
+  protected:
     bool on_delete_event(GdkEventAny* event) override;
 
-private:
+  private:
     std::function<void()> openMakerSite_;
     Gtk::Layout layout_;
-    Gtk::Image image1_;
-    Gtk::Label label3_;
-    Gtk::Label label2_;
-    Gtk::EventBox link_;
-    Gtk::Label label1_;
+    Gtk::Image picture_;
+    Gtk::Label versionCaption_;
+    Gtk::Label versionNumber_;
+    Gtk::EventBox siteLinkBox_;
+    Gtk::Label siteLink_;
 };
 
 }  // namespace tp

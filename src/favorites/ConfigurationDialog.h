@@ -6,9 +6,9 @@ namespace tp {
 
 // The configuration dialog: start and search pages of the panes, the pages
 // opened at start-up, the typed history and the favorites.
-class Tconfiguracion : public Gtk::Window {
-public:
-    Tconfiguracion();
+class ConfigurationDialog : public Gtk::Window {
+  public:
+    ConfigurationDialog();
 };
 
 }  // namespace tp

@@ -6,9 +6,9 @@ namespace tp {
 
 // A detached browser window. The program creates one at start-up and more on
 // demand; each is listed on the main window's taskbar.
-class TNav : public Gtk::Window {
-public:
-    TNav();
+class DetachedWindow : public Gtk::Window {
+  public:
+    DetachedWindow();
 };
 
 }  // namespace tp

@@ -1,53 +1,56 @@
 // The four panes in the pane area: the star handle that moves their meeting
 // point, and maximising one pane or showing all four.
-#include "app/Recurso.h"
-#include "app/Unit1.h"
 #include "app/AppWindows.h"
+#include "app/ImageStore.h"
+#include "app/MainWindow.h"
 #include "platform/Artwork.h"
 #include "platform/EventLoop.h"
 #include "platform/WidgetPointer.h"
 
 namespace tp {
 
-void TForm1::buildStar() {
-    centro_.set_name("centro");
-    centro_.set_visible_window(false);
+void MainWindow::buildStar() {
+    star_.set_name("centro");
+    star_.set_visible_window(false);
     showStarPicture(false);
-    centro_.add(centroImage_);
-    centro_.add_events(Gdk::BUTTON_PRESS_MASK | Gdk::BUTTON_RELEASE_MASK | Gdk::POINTER_MOTION_MASK);
-    setPointer(centro_, Gdk::FLEUR);
-    centro_.signal_button_press_event().connect([this](GdkEventButton* e) {
+    star_.add(starImage_);
+    star_.add_events(Gdk::BUTTON_PRESS_MASK | Gdk::BUTTON_RELEASE_MASK | Gdk::POINTER_MOTION_MASK);
+    setPointer(star_, Gdk::FLEUR);
+    star_.signal_button_press_event().connect([this](GdkEventButton* e) {
         if (e->type == GDK_BUTTON_PRESS) {
-            centroMouseDown(int(e->x), int(e->y));
+            onStarPressed(int(e->x), int(e->y));
         } else if (e->type == GDK_2BUTTON_PRESS) {
             // The toolkit reports the second press before it reports the
             // double click; the double click then puts things as if that
             // press had come after it, so it starts no drag.
-            centroDblClick();
-            centroMouseDown(int(e->x), int(e->y));
+            onStarDoubleClicked();
+            onStarPressed(int(e->x), int(e->y));
         }
         return true;
     });
-    centro_.signal_motion_notify_event().connect([this](GdkEventMotion* e) {
-        centroMouseMove(int(e->x), int(e->y));
+    star_.signal_motion_notify_event().connect([this](GdkEventMotion* e) {
+        onStarMoved(int(e->x), int(e->y));
         return true;
     });
-    centro_.signal_button_release_event().connect([this](GdkEventButton*) {
-        centroMouseUp();
+    star_.signal_button_release_event().connect([this](GdkEventButton*) {
+        onStarReleased();
         return true;
     });
-    panel2_.addChild(centro_);
-    centro_.show_all();
+    paneArea_.addChild(star_);
+    star_.show_all();
 }
 
-void TForm1::showStarPicture(bool pressed) {
+void MainWindow::showStarPicture(bool pressed) {
     Gtk::Image* shared = nullptr;
-    if (windows_.recursos) shared = pressed ? &windows_.recursos->centroon : &windows_.recursos->centrooff;
-    centroImage_.set(shared ? shared->get_pixbuf() : artwork(pressed ? "centroon" : "centrooff"));
+    if (windows_.images)
+        shared =
+            pressed ? &windows_.images->starPressedPicture : &windows_.images->starRestingPicture;
+    starImage_.set(shared ? shared->get_pixbuf()
+                          : artwork(pressed ? "centroon" : "centrooff"));
     starPressed_ = pressed;
 }
 
-void TForm1::centroMouseDown(int x, int y) {
+void MainWindow::onStarPressed(int x, int y) {
     showStarPicture(true);
     Dragging = true;
     DragStartX = x;
@@ -59,10 +62,10 @@ void TForm1::centroMouseDown(int x, int y) {
     IgnoreNextPress = false;
 }
 
-void TForm1::centroMouseMove(int x, int y) {
-    const int w = panel2_.areaWidth(), h = panel2_.areaHeight();
+void MainWindow::onStarMoved(int x, int y) {
+    const int w = paneArea_.areaWidth(), h = paneArea_.areaHeight();
     if (Dragging) {
-        Rect star = panel2_.placed(centro_);
+        Rect star = paneArea_.placed(star_);
         star.left += x - DragStartX;
         star.top += y - DragStartY;
         CenterX = star.left + kStarWidth / 2;
@@ -74,10 +77,10 @@ void TForm1::centroMouseMove(int x, int y) {
     }
     CenterPctX = percentFromPoint(CenterX, w);
     CenterPctY = percentFromPoint(CenterY, h);
-    panel2_.place(centro_, layoutFourPanes(w, h, CenterX, CenterY).star);
+    paneArea_.place(star_, layoutFourPanes(w, h, CenterX, CenterY).star);
 }
 
-void TForm1::centroMouseUp() {
+void MainWindow::onStarReleased() {
     showStarPicture(false);
     Dragging = false;
     releasePages();
@@ -88,7 +91,7 @@ void TForm1::centroMouseUp() {
 // rests for a moment or lets go. Laying out four pages and their toolbars
 // again at every move costs far more than the move itself, and keeps the
 // drag from following the pointer.
-void TForm1::holdPagesWhileDragging() {
+void MainWindow::holdPagesWhileDragging() {
     if (!pagesHeld_) {
         pagesHeld_ = true;
         for (auto& p : panes_) p->holdPageSize(true);
@@ -102,7 +105,7 @@ void TForm1::holdPagesWhileDragging() {
         kPageRestMs);
 }
 
-void TForm1::releasePages() {
+void MainWindow::releasePages() {
     pageRest_.disconnect();
     if (!pagesHeld_) return;
     pagesHeld_ = false;
@@ -110,59 +113,59 @@ void TForm1::releasePages() {
     if (ViewState == 1234) layoutPanes();
 }
 
-void TForm1::centroDblClick() {
+void MainWindow::onStarDoubleClicked() {
     Dragging = false;
     IgnoreNextPress = true;
     CenterPctX = CenterPctY = 50;
-    CenterX = pointFromPercent(panel2_.areaWidth(), 50);
-    CenterY = pointFromPercent(panel2_.areaHeight(), 50);
+    CenterX = pointFromPercent(paneArea_.areaWidth(), 50);
+    CenterY = pointFromPercent(paneArea_.areaHeight(), 50);
     layoutPanes();
     showStarPicture(false);
     LayoutTaskbar();
 }
 
-void TForm1::Panel2Resize(int width, int height) {
+void MainWindow::onPaneAreaResized(int width, int height) {
     if (ViewState == 1234) {
         CenterX = pointFromPercent(width, CenterPctX);
         CenterY = pointFromPercent(height, CenterPctY);
         layoutPanes();
     } else {
         Pane& p = pane(ViewState);
-        panel2_.place(p.frame(), Rect{0, 0, width, height});
+        paneArea_.place(p.frame(), Rect{0, 0, width, height});
         p.setSize(width, height);
         p.setAddressWidth(width - 40);
     }
     LayoutTaskbar();
 }
 
-void TForm1::layoutPanes() {
-    const int w = panel2_.areaWidth(), h = panel2_.areaHeight();
+void MainWindow::layoutPanes() {
+    const int w = paneArea_.areaWidth(), h = paneArea_.areaHeight();
     FourPaneLayout l = layoutFourPanes(w, h, CenterX, CenterY);
     for (int n = 1; n <= 4; ++n) {
-        panel2_.place(pane(n).frame(), l.panes[n - 1]);
+        paneArea_.place(pane(n).frame(), l.panes[n - 1]);
         if (!pagesHeld_) pane(n).setSize(l.panes[n - 1].width, l.panes[n - 1].height);
     }
-    panel2_.place(centro_, l.star);
+    paneArea_.place(star_, l.star);
 }
 
-void TForm1::maximizePane(int n) {
+void MainWindow::maximizePane(int n) {
     ViewState = n;
     for (int i = 1; i <= 4; ++i) pane(i).frame().set_visible(i == n);
-    centro_.hide();
-    const int w = panel2_.areaWidth(), h = panel2_.areaHeight();
-    panel2_.place(pane(n).frame(), Rect{0, 0, w, h});
+    star_.hide();
+    const int w = paneArea_.areaWidth(), h = paneArea_.areaHeight();
+    paneArea_.place(pane(n).frame(), Rect{0, 0, w, h});
     pane(n).setSize(w, h);
     for (auto& p : panes_) p->setShowFourVisible(true);
     processMessages();
 }
 
-void TForm1::showFourPanes() {
+void MainWindow::showFourPanes() {
     for (auto& p : panes_) p->setShowFourVisible(false);
     ViewState = 1234;
     for (auto& p : panes_) p->frame().show();
-    centro_.show();
-    CenterX = pointFromPercent(panel2_.areaWidth(), CenterPctX);
-    CenterY = pointFromPercent(panel2_.areaHeight(), CenterPctY);
+    star_.show();
+    CenterX = pointFromPercent(paneArea_.areaWidth(), CenterPctX);
+    CenterY = pointFromPercent(paneArea_.areaHeight(), CenterPctY);
     layoutPanes();
     processMessages();
 }

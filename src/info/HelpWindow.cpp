@@ -1,4 +1,4 @@
-#include "info/Ventanaayuda.h"
+#include "info/HelpWindow.h"
 
 #include "platform/Artwork.h"
 #include "platform/WidgetLookup.h"
@@ -116,7 +116,8 @@ const SheetLabel kLabels[] = {
 
 const SheetPicture kPictures[] = {
     {"centro", "centrooff", kLeft, 387, nullptr},
-    {"NoPopupON", "NoPopupON", kRightColumn, 400, "Activar o desactivar el bloqueo de popups"},
+    {"NoPopupON", "NoPopupON", kRightColumn, 400,
+     "Activar o desactivar el bloqueo de popups"},
     {"Image4", "MenuEN", kLeft, 502, "Menú principal"},
     {"bt1", "max1", kLeft, 550, "Maximizar este navegador"},
     {"bt2", "max2", kLeft + 28, 550, "Maximizar este navegador"},
@@ -160,7 +161,7 @@ const char* styleClass(Look look) {
 
 }  // namespace
 
-std::span<const EnglishText> Tayuda::englishTexts() {
+std::span<const EnglishText> HelpWindow::englishTexts() {
     static const EnglishText table[] = {
         {"Label3", TextProperty::Caption, "Help"},
         {"Label33", TextProperty::Caption,
@@ -224,10 +225,12 @@ std::span<const EnglishText> Tayuda::englishTexts() {
         {"Label16", TextProperty::Caption, "Stop the navigation automatically."},
         {"Label17", TextProperty::Caption, "Save the web page."},
         {"Label18", TextProperty::Caption, "Print (with options) the loaded web page"},
-        {"Label19", TextProperty::Caption, "Access and manage favorites (Included Zeredezu Explorer favorites)"},
+        {"Label19", TextProperty::Caption,
+         "Access and manage favorites (Included Zeredezu Explorer favorites)"},
         {"Label20", TextProperty::Caption, "Search text in the loaded web page."},
         {"Label21", TextProperty::Caption, "Copy, paste, cut, select, etc."},
-        {"Label22", TextProperty::Caption, "This button will show you the archives an directories of your PC"},
+        {"Label22", TextProperty::Caption,
+         "This button will show you the archives an directories of your PC"},
         {"Label23", TextProperty::Caption, "Open the same URL in to an individual browser."},
         {"Label25", TextProperty::Caption,
          "Secure zone indicator. Normally it appear if you visit banks, and other secure sites. "
@@ -236,7 +239,7 @@ std::span<const EnglishText> Tayuda::englishTexts() {
     return table;
 }
 
-Tayuda::Tayuda() {
+HelpWindow::HelpWindow() {
     installInfoStyle();
     set_name("ayuda");
     set_title("Ayuda");
@@ -248,42 +251,42 @@ Tayuda::Tayuda() {
     buildSheet();
     buildFooter();
     root_.pack_start(header_, false, false);
-    root_.pack_start(scrollBox1_, false, false);
+    root_.pack_start(taskbarScroll_, false, false);
     root_.pack_start(footer_, false, false);
     add(root_);
     root_.show_all();
-    image3_.hide();
+    lockPicture_.hide();
 
     ApplyEnglishTexts();
 }
 
-void Tayuda::buildHeader() {
+void HelpWindow::buildHeader() {
     header_.set_name("Panel1");
     header_.set_size_request(kClientWidth, kHeaderHeight);
-    image1_.set_name("Image1");
+    banner_.set_name("Image1");
     // The banner is stretched over the whole header, whatever its own size.
-    image1_.set(
+    banner_.set(
         artwork("help-banner")->scale_simple(kClientWidth, kHeaderHeight, Gdk::INTERP_BILINEAR));
-    header_.put(image1_, 0, 0);
-    image2_.set_name("Image2");
-    image2_.set(artwork("logo"));
-    image2_.set_size_request(140, kHeaderHeight);
-    image2_.set_valign(Gtk::ALIGN_START);
-    header_.put(image2_, 4, 0);
-    label3_.set_name("Label3");
-    label3_.set_text("Ayuda");
-    label3_.set_size_request(-1, kHeaderHeight);
-    label3_.set_yalign(0.5);
-    header_.put(label3_, 156, 0);
+    header_.put(banner_, 0, 0);
+    logo_.set_name("Image2");
+    logo_.set(artwork("logo"));
+    logo_.set_size_request(140, kHeaderHeight);
+    logo_.set_valign(Gtk::ALIGN_START);
+    header_.put(logo_, 4, 0);
+    title_.set_name("Label3");
+    title_.set_text("Ayuda");
+    title_.set_size_request(-1, kHeaderHeight);
+    title_.set_yalign(0.5);
+    header_.put(title_, 156, 0);
 }
 
-void Tayuda::buildSheet() {
-    scrollBox1_.set_name("ScrollBox1");
-    scrollBox1_.set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
-    scrollBox1_.set_shadow_type(Gtk::SHADOW_NONE);
-    scrollBox1_.set_size_request(kClientWidth, kClientHeight - kHeaderHeight - kFooterHeight);
+void HelpWindow::buildSheet() {
+    taskbarScroll_.set_name("ScrollBox1");
+    taskbarScroll_.set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
+    taskbarScroll_.set_shadow_type(Gtk::SHADOW_NONE);
+    taskbarScroll_.set_size_request(kClientWidth, kClientHeight - kHeaderHeight - kFooterHeight);
     sheet_.set_size(kClientWidth, kSheetHeight);
-    scrollBox1_.add(sheet_);
+    taskbarScroll_.add(sheet_);
 
     for (const SheetPicture& p : kPictures) {
         auto picture = std::make_unique<ControlPicture>(p.name, p.picture);
@@ -303,30 +306,30 @@ void Tayuda::buildSheet() {
     }
 }
 
-void Tayuda::buildFooter() {
+void HelpWindow::buildFooter() {
     footer_.set_name("Panel2");
     footer_.get_style_context()->add_class("tp-help-footer");
     footer_.set_size_request(kClientWidth, kFooterHeight);
-    button1_.set_name("Button1");
-    button1_.set_size_request(96, 27);
-    button1_.set_valign(Gtk::ALIGN_CENTER);
-    button1_.signal_clicked().connect([this] { Button1Click(); });
-    footer_.set_center_widget(button1_);
-    image3_.set_name("Image3");
-    image3_.set(artwork("securezone"));
-    footer_.pack_start(image3_, false, false);
+    closeButton_.set_name("Button1");
+    closeButton_.set_size_request(96, 27);
+    closeButton_.set_valign(Gtk::ALIGN_CENTER);
+    closeButton_.signal_clicked().connect([this] { onCloseClicked(); });
+    footer_.set_center_widget(closeButton_);
+    lockPicture_.set_name("Image3");
+    lockPicture_.set(artwork("securezone"));
+    footer_.pack_start(lockPicture_, false, false);
 }
 
-void Tayuda::ApplyEnglishTexts() {
+void HelpWindow::ApplyEnglishTexts() {
     set_title("Help");
     applyTexts(*this, englishTexts());
     if (auto* lock = dynamic_cast<ControlPicture*>(findWidget(sheet_, "df")))
-        lock->setPicture(image3_.get_pixbuf());
+        lock->setPicture(lockPicture_.get_pixbuf());
 }
 
-void Tayuda::Button1Click() { hide(); }
+void HelpWindow::onCloseClicked() { hide(); }
 
-bool Tayuda::on_delete_event(GdkEventAny*) {
+bool HelpWindow::on_delete_event(GdkEventAny*) {
     // The close box only hides the window: it is made once and shown again
     // from the menu.
     hide();

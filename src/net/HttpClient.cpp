@@ -1,4 +1,4 @@
-#include "net/TNMHTTP.h"
+#include "net/HttpClient.h"
 
 #include <sys/mman.h>
 
@@ -48,9 +48,9 @@ std::ofstream CreateFile(const std::string& name) {
 // Puts the pieces of a response where the settings say: into Header and Body, or into the files
 // they name. Header is emptied when the first line is about to arrive and Body when the body
 // starts, so a failure leaves them as the transaction had got them.
-class TNMHTTP::Collector final : public ResponseHandler {
+class HttpClient::Collector final : public ResponseHandler {
   public:
-    Collector(TNMHTTP& client, const ResponseReader& reader) : client_(client), reader_(reader) {
+    Collector(HttpClient& client, const ResponseReader& reader) : client_(client), reader_(reader) {
         if (client_.OutputFileMode) {
             headerFile_ = CreateFile(client_.Header);
         } else {
@@ -115,15 +115,15 @@ class TNMHTTP::Collector final : public ResponseHandler {
         if (!file) throw NetError(CannotWriteFileMessage(name));
     }
 
-    TNMHTTP& client_;
+    HttpClient& client_;
     const ResponseReader& reader_;
     std::ofstream headerFile_;
     std::ofstream bodyFile_;
 };
 
-TNMHTTP::TNMHTTP() : buffer_(kBufferSize) {}
+HttpClient::HttpClient() : buffer_(kBufferSize) {}
 
-void TNMHTTP::Get(const std::string& url) {
+void HttpClient::Get(const std::string& url) {
     // The wait hook runs other handlers of the program while a GET waits; one of them may start
     // another GET on this client, which must fail without disturbing the one in progress.
     if (busy_ || Connected()) throw NetError(msg::kAlreadyConnected);
@@ -159,7 +159,7 @@ void TNMHTTP::Get(const std::string& url) {
     }
 }
 
-ResponseFields TNMHTTP::RunPass(const std::string& url) {
+ResponseFields HttpClient::RunPass(const std::string& url) {
     if (url.empty()) throw NetError(msg::kEmptyUrl);
     if (Port == 0) Port = kDefaultPort;
     const UrlParts parts = ParseUrl(url);
@@ -184,7 +184,7 @@ ResponseFields TNMHTTP::RunPass(const std::string& url) {
     }
 }
 
-ResponseFields TNMHTTP::ReadResponse() {
+ResponseFields HttpClient::ReadResponse() {
     ResponseReader reader(Limits.response);
     Collector collector(*this, reader);
     status_ = 0;

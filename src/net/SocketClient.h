@@ -25,14 +25,14 @@ struct WaitBounds {
 // Which read a wait belongs to; it decides the message of a time-out or cancel.
 enum class ReadStep { HeaderLine, Body };
 
-class TPowersock {
+class SocketClient {
   public:
     // Opens the socket. Throws NetError("Initializaton of windows sockets failed") when the
     // system refuses one.
-    TPowersock();
-    virtual ~TPowersock();
-    TPowersock(const TPowersock&) = delete;
-    TPowersock& operator=(const TPowersock&) = delete;
+    SocketClient();
+    virtual ~SocketClient();
+    SocketClient(const SocketClient&) = delete;
+    SocketClient& operator=(const SocketClient&) = delete;
 
     // Server host name or dotted address.
     std::string Host;

@@ -1,8 +1,8 @@
-#include "popups/Navegador.h"
+#include "popups/DetachedWindow.h"
 
 namespace tp {
 
-TNav::TNav() {
+DetachedWindow::DetachedWindow() {
     set_name("Nav");
     set_title("Zeredezu Tetrapane");
     set_default_size(800, 600);

@@ -1,4 +1,4 @@
-#include "net/TPowersock.h"
+#include "net/SocketClient.h"
 
 #include <poll.h>
 #include <sys/socket.h>
@@ -23,15 +23,15 @@ short ReadyNow(int fd, short events) {
 
 }  // namespace
 
-TPowersock::TPowersock() : hook_(DefaultWaitHook()) { OpenSocket(AF_INET); }
+SocketClient::SocketClient() : hook_(DefaultWaitHook()) { OpenSocket(AF_INET); }
 
-TPowersock::~TPowersock() { Disconnect(); }
+SocketClient::~SocketClient() { Disconnect(); }
 
-void TPowersock::SetWaitHook(std::shared_ptr<WaitHook> hook) {
+void SocketClient::SetWaitHook(std::shared_ptr<WaitHook> hook) {
     hook_ = hook ? std::move(hook) : DefaultWaitHook();
 }
 
-void TPowersock::OpenSocket(int family) {
+void SocketClient::OpenSocket(int family) {
     Disconnect();
     const int fd = ::socket(family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (fd < 0) throw NetError(msg::kSocketInitFailed);
@@ -46,19 +46,19 @@ void TPowersock::OpenSocket(int family) {
     family_ = family;
 }
 
-void TPowersock::Disconnect() noexcept {
+void SocketClient::Disconnect() noexcept {
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
     connected_ = false;
 }
 
-WaitHook::Clock::time_point TPowersock::DeadlineAfter(int boundMs) const {
+WaitHook::Clock::time_point SocketClient::DeadlineAfter(int boundMs) const {
     const int ms = TimeOut > 0 ? TimeOut : boundMs;
     return WaitHook::Clock::now() + std::chrono::milliseconds(ms);
 }
 
-void TPowersock::WaitTurn(int fd, Direction direction, WaitHook::Clock::time_point deadline,
-                          const char* timedOut, const char* canceled) {
+void SocketClient::WaitTurn(int fd, Direction direction, WaitHook::Clock::time_point deadline,
+                            const char* timedOut, const char* canceled) {
     if (cancelRequested_) throw NetError(canceled);
     if (WaitHook::Clock::now() >= deadline) throw NetError(timedOut);
     // Keep the hook alive even if a handler inside the wait replaces it.
@@ -67,7 +67,7 @@ void TPowersock::WaitTurn(int fd, Direction direction, WaitHook::Clock::time_poi
     if (cancelRequested_) throw NetError(canceled);
 }
 
-void TPowersock::Connect(const std::string& host, int port) {
+void SocketClient::Connect(const std::string& host, int port) {
     if (connected_) throw NetError(msg::kAlreadyConnected);
 
     SocketAddress address;
@@ -118,7 +118,7 @@ void TPowersock::Connect(const std::string& host, int port) {
     connected_ = true;
 }
 
-void TPowersock::SendText(std::string_view data) {
+void SocketClient::SendText(std::string_view data) {
     auto deadline = DeadlineAfter(Bounds.silenceMs);
     while (!data.empty()) {
         const ssize_t sent = ::send(fd_, data.data(), data.size(), MSG_NOSIGNAL);
@@ -135,7 +135,7 @@ void TPowersock::SendText(std::string_view data) {
     }
 }
 
-std::size_t TPowersock::Receive(char* buffer, std::size_t size, ReadStep step) {
+std::size_t SocketClient::Receive(char* buffer, std::size_t size, ReadStep step) {
     const char* aborted = step == ReadStep::HeaderLine ? msg::kReadLnAborted : msg::kCaptureAborted;
     const auto deadline = DeadlineAfter(Bounds.silenceMs);
     for (;;) {
