@@ -288,8 +288,6 @@ void MainWindow::saveWebPage(int n) {
     pane(n).browser().ExecWB(ExecCommand::SaveAs, ExecOption::Default);
 }
 
-void MainWindow::showFavorites(int) {}
-
 void MainWindow::openInNewWindow(int n) {
     const std::string address = pane(n).browser().LocationURL();
     OpenDetachedWindow(address, address, address);
@@ -309,7 +307,6 @@ bool MainWindow::recordTypedAddress(int, const std::string& text) {
 void MainWindow::LayoutTaskbar() {}
 void MainWindow::OpenDetachedWindow(const std::string&, const std::string&, const std::string&) {}
 void MainWindow::OpenMakerSite() { OpenDetachedWindow(kMakerHost, "", kMakerSite); }
-void MainWindow::RebuildFavoritesMenu() {}
 void MainWindow::FetchAnnouncements() {}
 
 // --- keyboard hook --------------------------------------------------------

@@ -10,9 +10,11 @@
 #include "app/PaneArea.h"
 #include "app/Settings.h"
 #include "browser/BrowserControl.h"
+#include "favorites/FavoritesMenu.h"
 #include "pane/Pane.h"
 #include "platform/ImageButton.h"
 #include "platform/Paths.h"
+#include "platform/WindowTable.h"
 
 namespace tp {
 
@@ -80,6 +82,21 @@ class MainWindow : public Gtk::Window, public PaneHost {
     void RebuildFavoritesMenu();
     void FetchAnnouncements();
 
+    // The favorites menu (MainWindowFavorites.cpp). A detached window pops it
+    // up for itself; what is chosen then goes to that window's handle.
+    void showFavoritesFor(WindowHandle window);
+    // The address of the favorite chosen last, whatever it was chosen for; a
+    // detached window reads it when told WM_FAV_OPEN.
+    const std::string& favoriteAddress() const { return favoriteAddress_; }
+    // The other browser's favorites folder as found at the last rebuild; empty
+    // when there is none.
+    const std::string& explorerFavoritesFolder() const { return explorerFavoritesFolder_; }
+    FavoritesMenu& favoritesMenu() { return favoritesMenu_; }
+    // The menu's two actions: a favorite by item number, and adding the page
+    // shown where the menu was opened.
+    void openFavorite(std::size_t item);
+    void addToFavorites();
+
     // The star handle; x and y are relative to the star's picture.
     void onStarPressed(int x, int y);
     void onStarMoved(int x, int y);
@@ -139,6 +156,18 @@ class MainWindow : public Gtk::Window, public PaneHost {
     std::array<std::unique_ptr<Pane>, 4> panes_;
     std::string donationAddress_;
     Gtk::Menu editMenu_;
+
+    // Whose favorites button opened the favorites menu last: a pane, or a
+    // detached window. Kept apart, as a window's handle may be any number.
+    struct FavoritesTarget {
+        int pane = 0;
+        WindowHandle window = 0;
+    };
+    void popUpFavorites(FavoritesTarget target);
+    FavoritesTarget favoritesTarget_;
+    std::string favoriteAddress_;
+    std::string explorerFavoritesFolder_;
+    FavoritesMenu favoritesMenu_;
 };
 
 }  // namespace tp

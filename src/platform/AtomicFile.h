@@ -12,9 +12,9 @@ namespace tp {
 // refuses; errno then tells why.
 bool writeFileAtomically(const std::string& path, std::string_view content);
 
-// Reads a whole file. Returns false when it cannot be opened or read (missing,
-// a folder, no permission). `maxBytes` bounds what is kept, so a huge file
-// cannot exhaust memory; the rest is ignored.
+// Reads a whole regular file. Returns false when it cannot be opened or read
+// (missing, a folder, a pipe or device, no permission). `maxBytes` bounds what
+// is kept, so a huge file cannot exhaust memory; the rest is ignored.
 bool readWholeFile(const std::string& path, std::string& out,
                    std::size_t maxBytes = 64u * 1024 * 1024);
 

@@ -51,19 +51,30 @@ std::string oneLine(std::string_view value) {
 
 ProfileFile::ProfileFile(std::string path) : path_(std::move(path)) {
     std::string content;
-    if (!readWholeFile(path_, content)) return;
+    if (readWholeFile(path_, content)) parse(content);
+}
+
+ProfileFile ProfileFile::fromText(std::string path, std::string_view content) {
+    ProfileFile file("");
+    file.path_ = std::move(path);
+    file.parse(content);
+    return file;
+}
+
+void ProfileFile::parse(std::string_view content) {
     std::size_t start = 0;
     while (start < content.size()) {
         std::size_t brk = content.find_first_of("\r\n", start);
         if (brk == npos) {
-            lines_.push_back({content.substr(start), ""});
+            lines_.push_back({std::string(content.substr(start)), ""});
             break;
         }
         std::size_t len = (content[brk] == '\r' && brk + 1 < content.size() &&
                            content[brk + 1] == '\n')
                               ? 2
                               : 1;
-        lines_.push_back({content.substr(start, brk - start), content.substr(brk, len)});
+        lines_.push_back({std::string(content.substr(start, brk - start)),
+                          std::string(content.substr(brk, len))});
         start = brk + len;
     }
 }

@@ -29,6 +29,9 @@ public:
     static constexpr std::size_t kMaxValueChars = 2047;
 
     explicit ProfileFile(std::string path);
+    // A profile read from text already in memory (for files that the caller
+    // reads with limits of its own); writes still go to `path`.
+    static ProfileFile fromText(std::string path, std::string_view content);
 
     const std::string& path() const { return path_; }
 
@@ -62,6 +65,7 @@ private:
     // Index of the key's entry line inside the section, or npos.
     std::size_t findKey(std::size_t header, std::string_view key) const;
     const std::string& newLineBreak() const;
+    void parse(std::string_view content);
     void save();
 
     std::string path_;

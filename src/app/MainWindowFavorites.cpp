@@ -1,0 +1,61 @@
+// The main window's favorites menu: building it, popping it up for a pane or
+// a detached window, and its two actions.
+#include "app/AppWindows.h"
+#include "app/MainWindow.h"
+#include "favorites/ConfigurationDialog.h"
+#include "favorites/FavoritesStore.h"
+#include "platform/Dialogs.h"
+#include "platform/EventLoop.h"
+#include "platform/TextUtil.h"
+
+namespace tp {
+
+void MainWindow::RebuildFavoritesMenu() {
+    Gtk::Menu& menu = favoritesMenu_.menu();
+    if (!menu.get_attach_widget()) {
+        menu.attach_to_widget(*this);
+        favoritesMenu_.onAdd = [this] { addToFavorites(); };
+        favoritesMenu_.onOpen = [this](std::size_t item) { openFavorite(item); };
+    }
+    // Where the other browser keeps its favorites can change between runs of
+    // the menu, so it is looked up every time.
+    explorerFavoritesFolder_ = otherBrowserFavoritesFolder();
+    favoritesMenu_.rebuild(paths_.favoritesRoot(), explorerFavoritesFolder_);
+}
+
+void MainWindow::showFavorites(int pane) { popUpFavorites({pane, 0}); }
+
+void MainWindow::showFavoritesFor(WindowHandle window) { popUpFavorites({0, window}); }
+
+void MainWindow::popUpFavorites(FavoritesTarget target) {
+    favoritesTarget_ = target;
+    favoritesMenu_.menu().popup_at_pointer(nullptr);
+}
+
+void MainWindow::openFavorite(std::size_t item) {
+    const std::vector<std::string>& paths = favoritesMenu_.paths();
+    if (item >= paths.size()) return;
+    favoriteAddress_ = readShortcutAddress(paths[item]);
+    if (trimBlanks(favoriteAddress_).empty()) return;
+    if (const int n = favoritesTarget_.pane; n >= 1 && n <= 4)
+        pane(n).browser().Navigate(favoriteAddress_);
+    else
+        WindowTable::sendMessage(favoritesTarget_.window, WM_FAV_OPEN);
+}
+
+void MainWindow::addToFavorites() {
+    ConfigurationDialog* dialog = windows_.configuration;
+    if (const int n = favoritesTarget_.pane; n >= 1 && n <= 4) {
+        if (dialog)
+            dialog->setFavoriteFields(pane(n).pageTitle(), pane(n).browser().LocationURL());
+    } else {
+        // The detached window fills the fields itself before the send returns.
+        WindowTable::sendMessage(favoritesTarget_.window, WM_FAV_FILL);
+    }
+    processMessages();
+    if (!dialog) return;
+    dialog->selectPage(ConfigurationDialog::Favorites);
+    dialogs().showModal(*dialog);
+}
+
+}  // namespace tp
