@@ -29,7 +29,21 @@ void MainWindow::showFavoritesFor(WindowHandle window) { popUpFavorites({0, wind
 
 void MainWindow::popUpFavorites(FavoritesTarget target) {
     favoritesTarget_ = target;
-    favoritesMenu_.menu().popup_at_pointer(nullptr);
+    Gtk::Menu& menu = favoritesMenu_.menu();
+    if (GdkEvent* event = gtk_get_current_event()) {
+        menu.popup_at_pointer(event);
+        gdk_event_free(event);
+        return;
+    }
+    // No mouse event to place it by (the keyboard, or a caller outside any
+    // event): the menu still opens where the pointer is.
+    Glib::RefPtr<Gdk::Window> window = get_window();
+    if (!window) return;
+    int x = 0, y = 0;
+    Gdk::ModifierType mask;
+    window->get_device_position(get_display()->get_default_seat()->get_pointer(), x, y, mask);
+    menu.popup_at_rect(window, Gdk::Rectangle(x, y, 1, 1), Gdk::GRAVITY_NORTH_WEST,
+                       Gdk::GRAVITY_NORTH_WEST, nullptr);
 }
 
 void MainWindow::openFavorite(std::size_t item) {

@@ -150,7 +150,11 @@ std::string readShortcutAddress(const std::string& path) {
     std::string text;
     if (!readWholeFile(path, text, kMaxShortcutBytes + 1) || text.size() > kMaxShortcutBytes)
         return {};
-    const ProfileFile file = ProfileFile::fromText(path, text);
+    return shortcutAddressFromText(text);
+}
+
+std::string shortcutAddressFromText(std::string_view text) {
+    const ProfileFile file = ProfileFile::fromText("", text);
     std::string address = file.readString("ZeredezuShortCut", "URL", "");
     if (trimBlanks(address).empty()) address = file.readString("InternetShortcut", "URL", "");
     for (char c : address)

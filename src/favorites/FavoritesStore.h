@@ -34,6 +34,8 @@ inline constexpr std::size_t kMaxShortcutBytes = 1024 * 1024;
 // Empty when the file is missing, unreadable, too large, or has no address
 // fit to open (one holding control characters is damaged).
 std::string readShortcutAddress(const std::string& path);
+// The same for a shortcut file's text already read.
+std::string shortcutAddressFromText(std::string_view text);
 
 // What a walk of a favorites folder reports, entry by entry, in the order the
 // file system lists them.

@@ -97,6 +97,7 @@ class Favorites : public GuiTest {
         button->press();
         button->release();
         EXPECT_FALSE(button->isPressed());
+        EXPECT_TRUE(menu().get_visible());
         menu().popdown();
     }
     std::vector<std::string> navigationsAfterStart(int pane) {
