@@ -8,20 +8,41 @@ namespace tp {
 
 namespace {
 
-Gtk::MenuItem* makeItem(const std::string& caption, const Glib::RefPtr<Gdk::Pixbuf>& picture) {
-    auto* item = Gtk::manage(new Gtk::MenuItem);
-    if (picture) {
-        // A box with picture and label: the label stays the item's text for
-        // screen readers, as in a plain item.
-        auto* box = Gtk::manage(new Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, 6));
-        box->pack_start(*Gtk::manage(new Gtk::Image(picture)), false, false);
-        auto* label = Gtk::manage(new Gtk::Label(caption));
-        label->set_xalign(0);
-        box->pack_start(*label, true, true);
-        item->add(*box);
-    } else {
-        item->set_label(caption);
+constexpr int kPictureSize = 16;
+constexpr int kPictureGap = 6;
+
+// A menu item with a small picture before its text. The picture is painted
+// by the item itself rather than held in a child widget: with ten thousand
+// favorites, every widget fewer per item shortens the rebuild noticeably,
+// and the label stays the item's only child, its text for screen readers.
+class PictureMenuItem : public Gtk::MenuItem {
+  public:
+    PictureMenuItem(const std::string& caption, Glib::RefPtr<Gdk::Pixbuf> picture)
+        : picture_(std::move(picture)) {
+        set_label(caption);
+        get_child()->set_margin_start(kPictureSize + kPictureGap);
     }
+
+  protected:
+    bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override {
+        const bool handled = Gtk::MenuItem::on_draw(cr);
+        if (const Gtk::Widget* label = get_child()) {
+            const Gtk::Allocation own = get_allocation(), text = label->get_allocation();
+            const int x = text.get_x() - own.get_x() - kPictureSize - kPictureGap;
+            const int y = (own.get_height() - kPictureSize) / 2;
+            Gdk::Cairo::set_source_pixbuf(cr, picture_, x, y);
+            cr->paint();
+        }
+        return handled;
+    }
+
+  private:
+    Glib::RefPtr<Gdk::Pixbuf> picture_;
+};
+
+Gtk::MenuItem* makeItem(const std::string& caption, const Glib::RefPtr<Gdk::Pixbuf>& picture) {
+    Gtk::MenuItem* item = picture ? Gtk::manage(new PictureMenuItem(caption, picture))
+                                  : Gtk::manage(new Gtk::MenuItem(caption));
     item->show_all();
     return item;
 }
@@ -44,12 +65,12 @@ class FavoritesMenu::Builder : public FavoritesVisitor {
         owner_.paths_.push_back(path);
         append(*item);
         levels_.push_back({item, nullptr});
-        processMessages();
+        pump();
     }
 
     void leaveFolder() override {
         if (levels_.size() > 1) levels_.pop_back();
-        if (!stopped()) processMessages();
+        if (!stopped()) pump();
     }
 
     void favorite(std::string_view name, const std::string& path) override {
@@ -63,18 +84,20 @@ class FavoritesMenu::Builder : public FavoritesVisitor {
             if (owner->onOpen) owner->onOpen(number);
         });
         append(*item);
-        processMessages();
+        pump();
     }
 
     bool keepGoing() override {
         if (stopped()) return false;
-        processMessages();
+        pump();
         return !stopped();
     }
 
     bool stopped() const { return !alive_ || owner_.restart_; }
 
   private:
+    void pump() { processMessages(); }
+
     struct Level {
         Gtk::MenuItem* item;
         Gtk::Menu* submenu;  // made with the folder's first entry

@@ -18,14 +18,7 @@ namespace tp::test {
 
 namespace {
 
-// What an item shows: a plain label, or the label beside its picture.
-std::string caption(Gtk::MenuItem& item) {
-    if (!item.get_label().empty()) return item.get_label();
-    if (auto* box = dynamic_cast<Gtk::Box*>(item.get_child()))
-        for (Gtk::Widget* w : box->get_children())
-            if (auto* label = dynamic_cast<Gtk::Label*>(w)) return label->get_text();
-    return {};
-}
+std::string caption(Gtk::MenuItem& item) { return item.get_label(); }
 
 std::vector<Gtk::MenuItem*> items(Gtk::Menu& menu) {
     std::vector<Gtk::MenuItem*> out;
