@@ -8,8 +8,8 @@
 
 #include <algorithm>
 #include <chrono>
-#include <ctime>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -62,8 +62,8 @@ int makeTree(const fs::path& root) {
             const std::string address = "http://site" + std::to_string(favorites) + ".example/";
             std::ofstream(folder / ("A favorite page number " + std::to_string(f) + ".url"),
                           std::ios::binary)
-                << "[DEFAULT]\r\nBASEURL=" << address << "\r\n\r\n[ZeredezuShortcut]\r\nURL="
-                << address << "\r\n";
+                << "[DEFAULT]\r\nBASEURL=" << address
+                << "\r\n\r\n[ZeredezuShortcut]\r\nURL=" << address << "\r\n";
             ++favorites;
         }
     std::printf("tree: %zu folders, %d favorites\n", folders.size(), favorites);
@@ -99,8 +99,7 @@ int main(int argc, char** argv) {
         last = now;
         return true;
     };
-    sigc::connection heartbeat =
-        Glib::signal_timeout().connect(beat, 1, Glib::PRIORITY_HIGH);
+    sigc::connection heartbeat = Glib::signal_timeout().connect(beat, 1, Glib::PRIORITY_HIGH);
 
     std::vector<double> rebuild, cpu, stall;
     for (int round = 0; round <= rounds; ++round) {

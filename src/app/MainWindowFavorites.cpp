@@ -60,8 +60,7 @@ void MainWindow::openFavorite(std::size_t item) {
 void MainWindow::addToFavorites() {
     ConfigurationDialog* dialog = windows_.configuration;
     if (const int n = favoritesTarget_.pane; n >= 1 && n <= 4) {
-        if (dialog)
-            dialog->setFavoriteFields(pane(n).pageTitle(), pane(n).browser().LocationURL());
+        if (dialog) dialog->setFavoriteFields(pane(n).pageTitle(), pane(n).browser().LocationURL());
     } else {
         // The detached window fills the fields itself before the send returns.
         WindowTable::sendMessage(favoritesTarget_.window, WM_FAV_FILL);

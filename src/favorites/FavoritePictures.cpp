@@ -80,9 +80,15 @@ Glib::RefPtr<Gdk::Pixbuf> draw(FavoritePicture which) {
     auto surface = Cairo::ImageSurface::create(Cairo::FORMAT_ARGB32, kSize, kSize);
     auto cr = Cairo::Context::create(surface);
     switch (which) {
-        case FavoritePicture::Favorite: drawFavorite(cr); break;
-        case FavoritePicture::Folder: drawFolder(cr); break;
-        case FavoritePicture::OpenFolder: drawOpenFolder(cr); break;
+        case FavoritePicture::Favorite:
+            drawFavorite(cr);
+            break;
+        case FavoritePicture::Folder:
+            drawFolder(cr);
+            break;
+        case FavoritePicture::OpenFolder:
+            drawOpenFolder(cr);
+            break;
     }
     surface->flush();
     return Gdk::Pixbuf::create(surface, 0, 0, kSize, kSize);

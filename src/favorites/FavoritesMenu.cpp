@@ -61,7 +61,8 @@ class FavoritesMenu::Builder : public FavoritesVisitor {
 
     void enterFolder(std::string_view name, const std::string& path) override {
         if (stopped()) return;
-        Gtk::MenuItem* item = makeItem(folderCaption(name), favoritePicture(FavoritePicture::Folder));
+        Gtk::MenuItem* item =
+            makeItem(folderCaption(name), favoritePicture(FavoritePicture::Folder));
         owner_.paths_.push_back(path);
         append(*item);
         levels_.push_back({item, nullptr});

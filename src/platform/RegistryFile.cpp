@@ -92,14 +92,30 @@ bool decodeEscaped(std::string_view line, std::size_t& pos, char end, std::strin
         if (pos >= line.size()) break;
         char e = line[pos++];
         switch (e) {
-            case 'a': sink.unit(0x07); break;
-            case 'b': sink.unit(0x08); break;
-            case 'e': sink.unit(0x1B); break;
-            case 'f': sink.unit(0x0C); break;
-            case 'n': sink.unit(0x0A); break;
-            case 'r': sink.unit(0x0D); break;
-            case 't': sink.unit(0x09); break;
-            case 'v': sink.unit(0x0B); break;
+            case 'a':
+                sink.unit(0x07);
+                break;
+            case 'b':
+                sink.unit(0x08);
+                break;
+            case 'e':
+                sink.unit(0x1B);
+                break;
+            case 'f':
+                sink.unit(0x0C);
+                break;
+            case 'n':
+                sink.unit(0x0A);
+                break;
+            case 'r':
+                sink.unit(0x0D);
+                break;
+            case 't':
+                sink.unit(0x09);
+                break;
+            case 'v':
+                sink.unit(0x0B);
+                break;
             case 'x': {
                 unsigned v = 0;
                 int digits = 0;
@@ -116,9 +132,8 @@ bool decodeEscaped(std::string_view line, std::size_t& pos, char end, std::strin
             default:
                 if (e >= '0' && e <= '7') {
                     unsigned v = static_cast<unsigned>(e - '0');
-                    for (int i = 0; i < 2 && pos < line.size() && line[pos] >= '0' &&
-                                    line[pos] <= '7';
-                         ++i)
+                    for (int i = 0;
+                         i < 2 && pos < line.size() && line[pos] >= '0' && line[pos] <= '7'; ++i)
                         v = v * 8 + static_cast<unsigned>(line[pos++] - '0');
                     sink.unit(v);
                 } else {
@@ -169,9 +184,8 @@ std::optional<std::string> findRegistryString(std::string_view text, std::string
     std::size_t start = 0;
     while (start < text.size()) {
         std::size_t brk = text.find('\n', start);
-        std::string_view line =
-            text.substr(start, brk == std::string_view::npos ? std::string_view::npos
-                                                             : brk - start);
+        std::string_view line = text.substr(
+            start, brk == std::string_view::npos ? std::string_view::npos : brk - start);
         start = brk == std::string_view::npos ? text.size() : brk + 1;
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
 
@@ -205,9 +219,8 @@ std::string localPathOfDrivePath(std::string_view drivePath, const std::string& 
     ssize_t n = ::readlink(link.c_str(), target, sizeof target - 1);
     if (n > 0) {
         std::filesystem::path t(std::string(target, static_cast<std::size_t>(n)));
-        base = (t.is_absolute() ? t : std::filesystem::path(devices) / t)
-                   .lexically_normal()
-                   .string();
+        base =
+            (t.is_absolute() ? t : std::filesystem::path(devices) / t).lexically_normal().string();
     } else {
         std::error_code ec;
         if (!std::filesystem::is_directory(link, ec)) return {};

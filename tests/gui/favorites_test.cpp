@@ -105,10 +105,9 @@ class Favorites : public GuiTest {
 TEST_F(Favorites, MenuListsTheTreeAsOnDisk) {
     startProgram();
     EXPECT_EQ(menu().get_name(), "PopupMenuFav");
-    EXPECT_EQ(captions(menu()),
-              (std::vector<std::string>{"Add to Zeredezu Tetrapane favorites...", "-",
-                                        "Zeredezu Tetrapane favorites",
-                                        "Zeredezu Explorer favorites"}));
+    EXPECT_EQ(captions(menu()), (std::vector<std::string>{"Add to Zeredezu Tetrapane favorites...",
+                                                          "-", "Zeredezu Tetrapane favorites",
+                                                          "Zeredezu Explorer favorites"}));
     Gtk::Menu* own = item({"Zeredezu Tetrapane favorites"}).get_submenu();
     ASSERT_NE(own, nullptr);
     auto listed = captions(*own);
@@ -161,9 +160,8 @@ TEST_F(Favorites, AFavoriteChosenForADetachedWindowGoesToThatWindowOnly) {
     std::vector<WindowHandle> spare;
     do {
         if (window) spare.push_back(window);
-        window = WindowTable::add([&](unsigned message) {
-            got.emplace_back(message, form().favoriteAddress());
-        });
+        window = WindowTable::add(
+            [&](unsigned message) { got.emplace_back(message, form().favoriteAddress()); });
     } while (window < 3);
     form().showFavoritesFor(window);
     menu().popdown();
@@ -196,8 +194,8 @@ TEST_F(Favorites, AddingShowsTheFavoritesPageFilledFromThePaneOrTheWindow) {
     pressFavorites(2);
     item({"Add to Zeredezu Tetrapane favorites..."}).activate();
     ASSERT_EQ(dialogs_.modalWindows, std::vector<std::string>{"configuracion"});
-    EXPECT_EQ(shown.back(), std::make_tuple(2, std::string("Page two"),
-                                            std::string("http://two.example/page")));
+    EXPECT_EQ(shown.back(),
+              std::make_tuple(2, std::string("Page two"), std::string("http://two.example/page")));
 
     // A detached window fills the fields itself when asked.
     WindowHandle window = WindowTable::add([&](unsigned message) {

@@ -65,16 +65,15 @@ TEST(ShortcutFile, AddressComesFromTheUrlKeyOfTheShortcutSectionOnly) {
         {"blank URL", "[ZeredezuShortcut]\r\nURL=   \r\n", ""},
         {"made on the other platform", "[InternetShortcut]\r\nURL=http://other.example/\r\n",
          "http://other.example/"},
-        {"own section first", "[InternetShortcut]\nURL=http://b/\n[ZeredezuShortcut]\nURL=http://a/\n",
-         "http://a/"},
+        {"own section first",
+         "[InternetShortcut]\nURL=http://b/\n[ZeredezuShortcut]\nURL=http://a/\n", "http://a/"},
         {"own section blank, other one used",
          "[ZeredezuShortcut]\nURL=\n[InternetShortcut]\nURL=http://b/\n", "http://b/"},
         {"URL in another section", "[Other]\nURL=http://no/\n", ""},
         {"damaged: binary", std::string("\0\xff\xfe[Zered\0ezuShortcut]\x01URL", 22), ""},
         {"damaged: NUL inside the address",
          std::string("[ZeredezuShortcut]\nURL=http://a\0/evil\n", 38), ""},
-        {"damaged: no line break at the end", "[ZeredezuShortcut]\nURL=http://end/",
-         "http://end/"},
+        {"damaged: no line break at the end", "[ZeredezuShortcut]\nURL=http://end/", "http://end/"},
         {"empty file", "", ""},
     };
     int i = 0;
@@ -109,9 +108,8 @@ TEST(FavoriteNames, OnlyTheExactLowerCaseExtensionMakesAFavorite) {
     struct Case {
         const char* name;
         bool favorite;
-    } cases[] = {{"Bank.url", true},  {"News.URL", false}, {"a.Url", false},
-                 {"a.url.txt", false}, {"url", false},      {"a.url ", false},
-                 {".url", true},       {"x.lnk", false}};
+    } cases[] = {{"Bank.url", true}, {"News.URL", false}, {"a.Url", false}, {"a.url.txt", false},
+                 {"url", false},     {"a.url ", false},   {".url", true},   {"x.lnk", false}};
     for (const Case& c : cases) EXPECT_EQ(isFavoriteFileName(c.name), c.favorite) << c.name;
 }
 
@@ -129,11 +127,11 @@ TEST(FavoriteNames, CaptionsKeepFortyCharactersAndShowBadBytesReplaced) {
         {forty + "b", forty + "..."},
         {enye40, enye40},
         {enye40 + "x", enye40 + "..."},
-        {"caf\xE9", "caf\xEF\xBF\xBD"},                    // Latin-1 byte
-        {"a\xC3", "a\xEF\xBF\xBD"},                         // cut sequence
-        {"\xC0\xAF", "\xEF\xBF\xBD\xEF\xBF\xBD"},           // overlong "/"
+        {"caf\xE9", "caf\xEF\xBF\xBD"},                            // Latin-1 byte
+        {"a\xC3", "a\xEF\xBF\xBD"},                                // cut sequence
+        {"\xC0\xAF", "\xEF\xBF\xBD\xEF\xBF\xBD"},                  // overlong "/"
         {"\xED\xA0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},  // surrogate
-        {"\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},           // valid 4 bytes
+        {"\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},                  // valid 4 bytes
         {"", ""},
     };
     for (const Case& c : folders) EXPECT_EQ(folderCaption(c.folder), c.caption) << c.folder;
@@ -142,12 +140,11 @@ TEST(FavoriteNames, CaptionsKeepFortyCharactersAndShowBadBytesReplaced) {
     EXPECT_EQ(favoriteCaption(forty + "b.url"), forty + "...");
     EXPECT_EQ(favoriteCaption(".url"), "");
     // Forty replacement characters are forty characters.
-    EXPECT_EQ(favoriteCaption(std::string(41, '\xFF') + ".url"),
-              [] {
-                  std::string s;
-                  for (int i = 0; i < 40; ++i) s += "\xEF\xBF\xBD";
-                  return s + "...";
-              }());
+    EXPECT_EQ(favoriteCaption(std::string(41, '\xFF') + ".url"), [] {
+        std::string s;
+        for (int i = 0; i < 40; ++i) s += "\xEF\xBF\xBD";
+        return s + "...";
+    }());
 }
 
 // ---------------------------------------------------------------------------
@@ -242,15 +239,15 @@ TEST(FavoritesWalk, LinksBackUpTheTreeUnreadableFoldersAndOddNamesAreSafe) {
     dir.file("favoritos TX/\xFF.url", "");
     fs::create_directory_symlink(dir.path() / "elsewhere", root / "gone");  // broken, no .url
     // The unprivileged user must be able to reach the tree at all.
-    fs::permissions(dir.path(), fs::perms::owner_all | fs::perms::others_read |
-                                    fs::perms::others_exec);
+    fs::permissions(dir.path(),
+                    fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
     for (const char* open : {"favoritos TX", "favoritos TX/a", "favoritos TX/empty"})
         fs::permissions(dir.path() / open, fs::perms::others_read | fs::perms::others_exec,
                         fs::perm_options::add);
 
-    std::vector<std::string> expected = {"D a",        "D a/self",     "D a/up",
-                                         "D empty",    "D locked",     "F \xFF.url",
-                                         "F a/x.url",  "F broken.url", "F link.url"};
+    std::vector<std::string> expected = {"D a",       "D a/self",     "D a/up",
+                                         "D empty",   "D locked",     "F \xFF.url",
+                                         "F a/x.url", "F broken.url", "F link.url"};
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(walkUnprivileged(root.string()), expected);
 
@@ -259,7 +256,8 @@ TEST(FavoritesWalk, LinksBackUpTheTreeUnreadableFoldersAndOddNamesAreSafe) {
     Recorder r(root.string());
     walkFavorites(root.string(), r);
     auto lines = r.sorted();
-    std::erase_if(lines, [](const std::string& l) { return l.find("locked") != std::string::npos; });
+    std::erase_if(lines,
+                  [](const std::string& l) { return l.find("locked") != std::string::npos; });
     auto want = expected;
     std::erase_if(want, [](const std::string& l) { return l.find("locked") != std::string::npos; });
     EXPECT_EQ(lines, want) << "no other lines either: placement, balance, working folder";
@@ -302,10 +300,11 @@ class ScopedEnv {
 TEST(OtherBrowserFolder, FoundThroughTheRegistryFileAndTheDriveLink) {
     TempFolder home;
     const fs::path prefix = home.path() / ".wine";
-    home.file(".wine/user.reg",
-              "WINE REGISTRY Version 2\n\n"
-              "[Software\\\\Microsoft\\\\Windows\\\\CurrentVersion\\\\Explorer\\\\Shell Folders] 1\n"
-              "\"Favorites\"=\"C:\\\\users\\\\me\\\\Favorites\"\n");
+    home.file(
+        ".wine/user.reg",
+        "WINE REGISTRY Version 2\n\n"
+        "[Software\\\\Microsoft\\\\Windows\\\\CurrentVersion\\\\Explorer\\\\Shell Folders] 1\n"
+        "\"Favorites\"=\"C:\\\\users\\\\me\\\\Favorites\"\n");
     fs::create_directories(prefix / "dosdevices");
     fs::create_directory_symlink("../drive_c", prefix / "dosdevices" / "c:");
     ScopedEnv noPrefix("WINEPREFIX", nullptr);

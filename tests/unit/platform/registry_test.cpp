@@ -26,7 +26,8 @@ const std::string kUserReg =
     "\"Favorites\"=\"C:\\\\sub\"\r\n\r\n"
     "[Software\\\\Other] 1700000000\r\n"
     "\"Favorites\"=\"D:\\\\wrong\"\r\n\r\n"
-    "[Software\\\\Microsoft\\\\Windows\\\\CurrentVersion\\\\Explorer\\\\Shell Folders] 1700000000\r\n"
+    "[Software\\\\Microsoft\\\\Windows\\\\CurrentVersion\\\\Explorer\\\\Shell Folders] "
+    "1700000000\r\n"
     "#time=1da0000000000000\r\n"
     "\"AppData\"=\"C:\\\\users\\\\me\\\\AppData\\\\Roaming\"\r\n"
     "\"Favorites\"=\"C:\\\\users\\\\me\\\\Favorites\"\r\n"
@@ -69,11 +70,11 @@ TEST(RegistryFile, FindsStringValuesOfOneKeyWithEscapesDecoded) {
         EXPECT_EQ(findRegistryString(kUserReg, c.key, c.name), c.value) << c.key << " " << c.name;
 
     // Damaged text gives nothing rather than a crash.
-    for (std::string bad : {std::string("[Software\\\\Other"), std::string("[\\"),
-                            std::string("[Software\\\\Other]\n\"Favorites"),
-                            std::string("[Software\\\\Other]\n\"Favorites\"=\"\\"),
-                            std::string("[Software\\\\Other]\n\"Favorites\"=str(2"),
-                            std::string(100, '\0')})
+    for (std::string bad :
+         {std::string("[Software\\\\Other"), std::string("[\\"),
+          std::string("[Software\\\\Other]\n\"Favorites"),
+          std::string("[Software\\\\Other]\n\"Favorites\"=\"\\"),
+          std::string("[Software\\\\Other]\n\"Favorites\"=str(2"), std::string(100, '\0')})
         EXPECT_EQ(findRegistryString(bad, "Software\\Other", "Favorites"), std::nullopt) << bad;
 }
 
