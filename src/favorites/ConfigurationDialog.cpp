@@ -68,6 +68,11 @@ void ConfigurationDialog::buildFavoritesPage() {
     favoritesPage_.pack_start(addGroup_, false, false);
 }
 
+bool ConfigurationDialog::on_delete_event(GdkEventAny*) {
+    hide();
+    return true;
+}
+
 void ConfigurationDialog::setFavoriteFields(const std::string& title, const std::string& address) {
     favoriteTitle_.set_text(title);
     favoriteAddress_.set_text(address);

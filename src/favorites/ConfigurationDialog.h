@@ -24,6 +24,10 @@ class ConfigurationDialog : public Gtk::Window {
     std::string favoriteTitle() const { return favoriteTitle_.get_text(); }
     std::string favoriteAddress() const { return favoriteAddress_.get_text(); }
 
+  protected:
+    // The close box hides the dialog: it is made once and kept for the run.
+    bool on_delete_event(GdkEventAny* event) override;
+
   private:
     void buildFavoritesPage();
 

@@ -186,9 +186,12 @@ TEST_F(Favorites, AddingShowsTheFavoritesPageFilledFromThePaneOrTheWindow) {
     browser(2).title = "Changed later";  // the title recorded at completion counts
 
     std::vector<std::tuple<int, std::string, std::string>> shown;
-    dialogs_.whileModal = [&](Gtk::Window&) {
+    dialogs_.whileModal = [&](Gtk::Window& window) {
         shown.emplace_back(configuration().currentPage(), configuration().favoriteTitle(),
                            configuration().favoriteAddress());
+        // The close box only hides the dialog, so it can be shown again.
+        window.close();
+        pump(10);
     };
     configuration().selectPage(ConfigurationDialog::HomePages);
     pressFavorites(2);
@@ -213,7 +216,9 @@ TEST_F(Favorites, AddingShowsTheFavoritesPageFilledFromThePaneOrTheWindow) {
     // Gone: the fields keep what they had, the dialog still opens.
     item({"Add to Zeredezu Tetrapane favorites..."}).activate();
     EXPECT_EQ(dialogs_.modalWindows.size(), 3u);
+    EXPECT_EQ(shown.size(), 3u);
     EXPECT_EQ(std::get<1>(shown.back()), "Window page");
+    EXPECT_FALSE(configuration().get_visible());
 }
 
 TEST_F(Favorites, TheOtherBrowsersFavoritesComeFromTheRegistryFileOfThePrefix) {
