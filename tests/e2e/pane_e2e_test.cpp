@@ -30,7 +30,9 @@ class RealPane : public GuiTest {
             "URLinicio1=" +
             server.url("/page.html") + "\n");
         startProgram();
-        ASSERT_TRUE(waitLoaded(1));
+        // The stored title says the page has completed; the progress panel
+        // alone can be missed on a busy machine, before the load has begun.
+        ASSERT_TRUE(pumpUntil([&] { return pane(1).pageTitle() == "Served page"; }, 20000));
     }
 
     BrowserFactory& browserFactory() override { return engine_; }
