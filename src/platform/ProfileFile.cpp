@@ -258,6 +258,13 @@ void ProfileFile::eraseSection(std::string_view section) {
 }
 
 void ProfileFile::save() {
+    // A line ended by a lone CR that now meets an empty line ended by LF
+    // (the lines between them erased) would read back as one CR LF break,
+    // and the empty line would be gone: that CR becomes a CR LF of its own.
+    for (std::size_t i = 1; i < lines_.size(); ++i)
+        if (lines_[i - 1].end == "\r" && lines_[i].text.empty() && !lines_[i].end.empty() &&
+            lines_[i].end.front() == '\n')
+            lines_[i - 1].end = "\r\n";
     std::string content;
     for (const Line& l : lines_) content += l.text + l.end;
     if (!writeFileAtomically(path_, content)) throw ProfileWriteError(path_);

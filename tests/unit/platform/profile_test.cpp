@@ -215,6 +215,12 @@ TEST(ProfileFile, ErasingASectionLeavesEveryLineThatIsNotItsHeaderOrEntry) {
         "[Form1]\nTop=1\n; opened at start-up\n  ;2=old\n\nno equals sign\n[Other]\nk=v\n; end\n");
     EXPECT_TRUE(ProfileFile(path).readSectionValues("PaginasAIniciar").empty());
     EXPECT_EQ(ProfileFile(path).readString("Form1", "Top", ""), "1");
+
+    // A lone CR before the erased lines and an empty LF line after them must
+    // not melt into one CR LF break.
+    writeRaw(path, "keep\r[S]\nk=v\n\nafter\n");
+    ProfileFile(path).eraseSection("S");
+    EXPECT_EQ(readRaw(path), "keep\r\n\nafter\n");
 }
 
 TEST(ProfileFile, WholeSectionAndSingleKeyReadsAgree) {
