@@ -162,7 +162,20 @@ HistoryLoad loadHistoryFile(const std::string& path, TypedHistory& into) {
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0) return HistoryLoad::Missing;
     std::string bytes;
-    if (!readWholeFile(path, bytes)) return HistoryLoad::Unreadable;
+    switch (readFile(path, bytes)) {
+        case FileRead::Missing:
+            return HistoryLoad::Missing;
+        case FileRead::Unreadable:
+            return HistoryLoad::Unreadable;
+        case FileRead::TooLarge: {
+            // The last line read may be cut; it goes.
+            bytes.resize(bytes.find_last_of("\r\n") + 1);
+            into.assign(TypedHistory::parse(bytes));
+            return HistoryLoad::TooLarge;
+        }
+        case FileRead::Whole:
+            break;
+    }
     into.assign(TypedHistory::parse(bytes));
     return HistoryLoad::Loaded;
 }
