@@ -33,7 +33,16 @@ namespace tp::test {
 
 namespace {
 
-enum class Showing { Nothing, Help, MessageBox, ErrorBox, Configuration, About, FileChooser };
+enum class Showing {
+    Nothing,
+    Help,
+    MessageBox,
+    ErrorBox,
+    Configuration,
+    About,
+    FileChooser,
+    PrintDialog
+};
 
 const char* name(Showing s) {
     switch (s) {
@@ -51,6 +60,8 @@ const char* name(Showing s) {
             return "about box";
         case Showing::FileChooser:
             return "file chooser";
+        case Showing::PrintDialog:
+            return "print dialog";
     }
     return "?";
 }
@@ -77,7 +88,13 @@ const char* name(Showing s) {
         Application app{Paths(folder), browsers};
         // Runs inside the loop of whatever is showing by then.
         auto tellReady = [ready] {
-            Glib::signal_timeout().connect_once([ready] { (void)!::write(ready, "r", 1); }, 100);
+            Glib::signal_timeout().connect_once(
+                [ready] {
+                    // Says whether a modal loop of its own is running, or only the program's.
+                    const bool modal = g_main_depth() > 1 || gtk_main_level() == 0;
+                    (void)!::write(ready, modal ? "m" : "t", 1);
+                },
+                100);
         };
         if (showing == Showing::Help || showing == Showing::Nothing) {
             tellReady();
@@ -101,6 +118,13 @@ const char* name(Showing s) {
                     case Showing::FileChooser:
                         dialogs().chooseSaveFile("Save as", "page.mht");
                         break;
+                    case Showing::PrintDialog: {
+                        // The toolkit's print dialog, as the engine runs it for "Print".
+                        auto print = Gtk::PrintOperation::create();
+                        print->set_n_pages(1);
+                        print->run(Gtk::PRINT_OPERATION_ACTION_PRINT_DIALOG);
+                        break;
+                    }
                     default:
                         break;
                 }
@@ -179,6 +203,7 @@ TEST(CloseSignal, ClosesAsTheCloseBoxWhateverIsShowing) {
         {Showing::MessageBox, SIGINT},    {Showing::ErrorBox, SIGHUP},
         {Showing::Configuration, SIGINT}, {Showing::Configuration, SIGTERM},
         {Showing::About, SIGTERM},        {Showing::FileChooser, SIGINT},
+        {Showing::PrintDialog, SIGTERM},
     };
     double slowest = 0;
     for (const Case& c : cases) {
@@ -196,9 +221,11 @@ TEST(CloseSignal, ClosesAsTheCloseBoxWhateverIsShowing) {
             runProgram(folder.path(), c.showing, ready[1]);
         }
         ::close(ready[1]);
-        const bool up = waitReadable(ready[0], 20000);
+        char loop = '?';
+        const bool up = waitReadable(ready[0], 20000) && ::read(ready[0], &loop, 1) == 1;
         ::close(ready[0]);
         EXPECT_TRUE(up) << "the window never came up";
+        EXPECT_EQ(loop, c.showing == Showing::Nothing ? 't' : 'm') << "not the loop meant";
         const auto sent = std::chrono::steady_clock::now();
         ::kill(child, c.signal);
         const Ending end = waitForEnd(child, sent);
