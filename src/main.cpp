@@ -3,12 +3,15 @@
 
 #include "app/Application.h"
 #include "browser/WebKitBrowser.h"
+#include "platform/CloseSignals.h"
 #include "platform/Dialogs.h"
 #include "platform/EventLoop.h"
 
 int main(int, char** argv) {
     // The program takes no arguments; the toolkit gets none either.
     int argc = 1;
+    // First of all: a signal during start-up must not kill us.
+    tp::installCloseSignals();
     Gtk::Main kit(argc, argv);
     Glib::set_application_name(tp::kApplicationTitle);
     tp::installEventLoopFilters();

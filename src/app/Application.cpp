@@ -1,9 +1,6 @@
 #include "app/Application.h"
 
-#include <glib-unix.h>
 #include <gtkmm.h>
-
-#include <csignal>
 
 #include "app/Constants.h"
 #include "app/ImageStore.h"
@@ -11,6 +8,7 @@
 #include "favorites/ConfigurationDialog.h"
 #include "info/AboutBox.h"
 #include "info/HelpWindow.h"
+#include "platform/CloseSignals.h"
 #include "platform/StyleSheet.h"
 #include "popups/BlockedPopupsDialog.h"
 #include "popups/DetachedWindow.h"
@@ -25,14 +23,14 @@ struct Application::Owned {
     std::unique_ptr<ConfigurationDialog> configuration;
     std::unique_ptr<AboutBox> about;
     std::unique_ptr<HelpWindow> help;
-    std::vector<guint> signalSources;
+    std::unique_ptr<CloseOnSignal> closeOnSignal;
 };
 
 Application::Application(const Paths& paths, BrowserFactory& browsers)
     : paths_(paths), browsers_(browsers), owned_(std::make_unique<Owned>()) {}
 
 Application::~Application() {
-    for (guint id : owned_->signalSources) g_source_remove(id);
+    owned_->closeOnSignal.reset();
     // The detached windows and dialogs go before the main window, which owns them.
     owned_->help.reset();
     owned_->about.reset();
@@ -47,6 +45,11 @@ void Application::start() {
     Owned& o = *owned_;
     o.main = std::make_unique<MainWindow>(paths_, browsers_, windows_);
     windows_.main = o.main.get();
+    // A desktop logout or a Ctrl+C closes the program as the close box does,
+    // whatever window is up (see CloseSignals.h).
+    o.closeOnSignal = std::make_unique<CloseOnSignal>(
+        [main = o.main.get()] { main->writeSettingsForClosing(); },
+        [main = o.main.get()] { main->closeAsCloseBox(); });
     o.main->onCreate();
     o.images = std::make_unique<ImageStore>();
     windows_.images = o.images.get();
@@ -61,16 +64,6 @@ void Application::start() {
     windows_.about = o.about.get();
     o.help = std::make_unique<HelpWindow>();
     windows_.help = o.help.get();
-
-    // A desktop logout or a Ctrl+C closes the window the normal way, so the
-    // settings are written as at any closing.
-    auto closeMain = +[](gpointer self) -> gboolean {
-        static_cast<Application*>(self)->owned_->main->close();
-        return G_SOURCE_CONTINUE;
-    };
-    o.signalSources.push_back(g_unix_signal_add(SIGTERM, closeMain, this));
-    o.signalSources.push_back(g_unix_signal_add(SIGINT, closeMain, this));
-    o.signalSources.push_back(g_unix_signal_add(SIGHUP, closeMain, this));
 
     o.main->ShowFirstTime();
 }

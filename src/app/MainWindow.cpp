@@ -6,6 +6,7 @@
 #include "app/ImageStore.h"
 #include "info/HelpWindow.h"
 #include "platform/Artwork.h"
+#include "platform/AtomicFile.h"
 #include "platform/Dialogs.h"
 #include "platform/EventLoop.h"
 #include "platform/WidgetLookup.h"
@@ -83,13 +84,24 @@ MainWindow::MainWindow(const Paths& paths, BrowserFactory& browsers, AppWindows&
 }
 
 void MainWindow::loadTypedHistory() {
-    // The history lives in the folder the program was started from.
+    // The history lives in the folder the program was started from. A
+    // writer killed half-way left its temporary copy behind.
+    removeStaleTemporaries(TypedHistory::kFileName);
     TypedHistory loaded;
     switch (loadHistoryFile(TypedHistory::kFileName, loaded)) {
         case HistoryLoad::Missing:
             return;
         case HistoryLoad::Unreadable:
             throw std::runtime_error(std::string("Cannot open file ") + TypedHistory::kFileName);
+        case HistoryLoad::TooLarge:
+            // Rewriting it would cut it to what was read.
+            historyKept_ = true;
+            dialogs().messageBox(std::string("The file ") + TypedHistory::kFileName +
+                                     " is too large to be read whole. It is left as it is: "
+                                     "the addresses typed in this session will not be saved in it.",
+                                 kApplicationTitle, Buttons::Ok, Icon::Warning);
+            history_.assign(loaded.entries());
+            return;
         case HistoryLoad::Loaded:
             history_.assign(loaded.entries());
             return;
@@ -191,7 +203,11 @@ void MainWindow::onCreate() {
     ApplyEnglishTexts();
     paths_.ensureDataFolder();
 
+    removeStaleTemporaries(paths_.settingsFile());
     ProfileFile file(paths_.settingsFile());
+    // Said once, here; the closing then leaves the file alone without a word.
+    if (!file.problem().empty())
+        dialogs().messageBox(file.problem(), kApplicationTitle, Buttons::Ok, Icon::Warning);
     placement_ = readPlacement(file);
     // The stored Top and Left are kept but not applied: the first showing
     // centres the window on the screen at the stored size.
@@ -210,6 +226,7 @@ void MainWindow::onCreate() {
     LayoutTaskbar();
     showPopupBlockerState();
 
+    settingsRead_ = true;
     for (int n = 1; n <= 4; ++n) pane(n).browser().Navigate(settings_.startPages[n - 1]);
 }
 
@@ -232,9 +249,17 @@ void MainWindow::onActivate() {
 }
 
 bool MainWindow::on_delete_event(GdkEventAny*) {
+    closeAsCloseBox();
+    return true;
+}
+
+void MainWindow::closeAsCloseBox() {
     onClose();
     hide();
-    return true;
+}
+
+void MainWindow::writeSettingsForClosing() {
+    if (settingsRead_) onClose();
 }
 
 void MainWindow::onClose() {
@@ -250,6 +275,8 @@ void MainWindow::onClose() {
     try {
         ProfileFile file(paths_.settingsFile());
         writeOnClose(file, placement_, settings_, paths_.defaultStartPage());
+    } catch (const ProfileNotReadError&) {
+        // The file was not read whole; the user heard of it at the start.
     } catch (const ProfileWriteError& e) {
         // The user hears of it, and the program still closes.
         showErrorBox(e.what());
@@ -297,6 +324,7 @@ bool MainWindow::recordTypedAddress(int, const std::string& text) {
     if (!shouldRecord(history_.history(), text)) return true;
     // All four boxes show the one shared list, so one addition reaches them all.
     history_.add(text);
+    if (historyKept_) return true;
     if (saveHistoryFile(TypedHistory::kFileName, history_.history())) return true;
     showErrorBox(std::string("Cannot create file ") + TypedHistory::kFileName);
     return false;

@@ -31,6 +31,11 @@ class MainWindow : public Gtk::Window, public PaneHost {
     // The first showing: onFirstShow runs before the window reaches the screen.
     void ShowFirstTime();
     void ApplyEnglishTexts();
+    // What the close box does: the settings written, the window hidden.
+    void closeAsCloseBox();
+    // Writes the settings as a closing does; nothing until they have been
+    // read, so an early close never replaces them with the defaults.
+    void writeSettingsForClosing();
 
     Pane& pane(int n) { return *panes_.at(n - 1); }
     MainSettings& settings() { return settings_; }
@@ -131,6 +136,10 @@ class MainWindow : public Gtk::Window, public PaneHost {
     WindowPlacement placement_;
     bool maximizeRequested_ = false;
     bool shown_ = false;
+    bool settingsRead_ = false;
+    // The history file was not read whole: it is left as it is, and typed
+    // addresses go to the lists only.
+    bool historyKept_ = false;
     bool starPressed_ = false;
     // How long the pointer rests during a drag before the pages take their size.
     static constexpr unsigned kPageRestMs = 150;

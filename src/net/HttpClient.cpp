@@ -129,10 +129,18 @@ void HttpClient::Get(const std::string& url) {
     if (busy_ || Connected()) throw NetError(msg::kAlreadyConnected);
     busy_ = true;
     struct Idle {
-        bool& busy;
-        ~Idle() { busy = false; }
-    } idle{busy_};
+        HttpClient& client;
+        ~Idle() {
+            client.busy_ = false;
+            client.SetWaitLimit(WaitHook::Clock::time_point::max());
+        }
+    } idle{*this};
     ClearCancel();
+    transactionLimit_ =
+        Bounds.transactionMs > 0
+            ? WaitHook::Clock::now() + std::chrono::milliseconds(Bounds.transactionMs)
+            : WaitHook::Clock::time_point::max();
+    SetWaitLimit(transactionLimit_);
 
     std::string next = url;
     for (int redirects = 0;; ++redirects) {
@@ -188,6 +196,10 @@ ResponseFields HttpClient::ReadResponse() {
     ResponseReader reader(Limits.response);
     Collector collector(*this, reader);
     status_ = 0;
+    // The header must be complete in good time even from a server that never falls silent.
+    if (TimeOut == 0 && Bounds.headerMs > 0)
+        SetWaitLimit(std::min(transactionLimit_,
+                              WaitHook::Clock::now() + std::chrono::milliseconds(Bounds.headerMs)));
     // The header, line by line. A close before the empty line ends it, and the body is empty.
     bool open = true;
     while (open && !reader.InBody()) {
@@ -200,6 +212,7 @@ ResponseFields HttpClient::ReadResponse() {
             reader.Feed(std::string_view(buffer_.data(), got), collector);
         }
     }
+    SetWaitLimit(transactionLimit_);
     status_ = reader.Fields().status;
     if (reader.Fields().location) location_ = *reader.Fields().location;
 

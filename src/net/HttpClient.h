@@ -81,6 +81,8 @@ class HttpClient : public SocketClient {
     // of its own goes to the last one received.
     std::string location_;
     bool busy_ = false;
+    // The end of the whole GET (Bounds.transactionMs), or the clock's maximum.
+    WaitHook::Clock::time_point transactionLimit_ = WaitHook::Clock::time_point::max();
     std::vector<char> buffer_;
 };
 

@@ -1,5 +1,6 @@
 #include "net/HttpResponse.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "net/HttpText.h"
@@ -93,9 +94,15 @@ void ResponseReader::Feed(std::string_view data, ResponseHandler& out) {
         data.remove_prefix(take);
     }
     if (data.empty()) return;
-    if (data.size() > limits_.maxBodyBytes - bodyBytes_) throw NetError(msg::kBodyTooLong);
-    bodyBytes_ += data.size();
-    out.OnBody(data);
+    // Up to the cap the body is handed over before the error, so the bytes a caller keeps do
+    // not depend on how the response was split into pieces.
+    const std::size_t room = limits_.maxBodyBytes - bodyBytes_;
+    const std::size_t take = std::min(data.size(), room);
+    if (take > 0) {
+        bodyBytes_ += take;
+        out.OnBody(data.substr(0, take));
+    }
+    if (take < data.size()) throw NetError(msg::kBodyTooLong);
 }
 
 void ResponseReader::Close() {

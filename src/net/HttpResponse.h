@@ -64,7 +64,8 @@ class ResponseReader {
 
     // Consumes received bytes. A line ends at LF; the line that ends the header is still
     // reported as a header line, and everything after it is body. Throws NetError when a limit
-    // is passed; what was handed to `out` before stays handed.
+    // is passed; what was handed to `out` before stays handed. However the bytes are split, the
+    // same header lines and body bytes reach `out` before the error: the body up to its cap.
     void Feed(std::string_view data, ResponseHandler& out);
 
     // The server closed the connection. A header line still being awaited counts as the empty

@@ -4,6 +4,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "net/HostLookup.h"
@@ -54,7 +55,7 @@ void SocketClient::Disconnect() noexcept {
 
 WaitHook::Clock::time_point SocketClient::DeadlineAfter(int boundMs) const {
     const int ms = TimeOut > 0 ? TimeOut : boundMs;
-    return WaitHook::Clock::now() + std::chrono::milliseconds(ms);
+    return std::min(WaitHook::Clock::now() + std::chrono::milliseconds(ms), waitLimit_);
 }
 
 void SocketClient::WaitTurn(int fd, Direction direction, WaitHook::Clock::time_point deadline,

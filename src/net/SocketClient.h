@@ -20,6 +20,12 @@ struct WaitBounds {
     // Longest silence allowed while sending or receiving; the clock restarts with every piece
     // that moves.
     int silenceMs = 60'000;
+    // Longest time from the request to the end of the response header. A server that trickles
+    // a byte now and then never lets the silence bound fire; this one fires anyway.
+    int headerMs = 60'000;
+    // Longest time for a whole GET, redirects included, whatever TimeOut says; 0 means none.
+    // For callers that need an answer by a certain time.
+    int transactionMs = 0;
 };
 
 // Which read a wait belongs to; it decides the message of a time-out or cancel.
@@ -67,6 +73,9 @@ class SocketClient {
     void Disconnect() noexcept;
 
     void ClearCancel() { cancelRequested_ = false; }
+    // No wait goes past `limit` (each one fails with its own time-out message there); the
+    // clock's maximum lifts the limit.
+    void SetWaitLimit(WaitHook::Clock::time_point limit) { waitLimit_ = limit; }
 
   private:
     void OpenSocket(int family);
@@ -81,6 +90,7 @@ class SocketClient {
     bool connected_ = false;
     std::atomic<bool> cancelRequested_ = false;
     std::shared_ptr<WaitHook> hook_;
+    WaitHook::Clock::time_point waitLimit_ = WaitHook::Clock::time_point::max();
 };
 
 }  // namespace net

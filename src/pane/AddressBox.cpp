@@ -122,7 +122,8 @@ void AddressBox::positionPopup() {
 }
 
 void AddressBox::openList() {
-    if (isListOpen()) return;
+    // An empty list would drop down as a bare strip with nothing to pick.
+    if (isListOpen() || model_.entries().empty()) return;
     if (!popup_) buildPopup();
     positionPopup();
     popup_->show();

@@ -43,7 +43,11 @@ std::string makeValidUtf8(std::string_view s) {
     std::size_t i = 0;
     while (i < s.size()) {
         unsigned char c = static_cast<unsigned char>(s[i]);
-        std::size_t len = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
+        std::size_t len = c < 0x80           ? 1
+                          : (c >> 5) == 0x6  ? 2
+                          : (c >> 4) == 0xE  ? 3
+                          : (c >> 3) == 0x1E ? 4
+                                             : 0;
         bool ok = len > 0 && c != 0 && i + len <= s.size();
         for (std::size_t k = 1; ok && k < len; ++k)
             ok = (static_cast<unsigned char>(s[i + k]) & 0xC0) == 0x80;
@@ -96,14 +100,16 @@ std::size_t TypedHistory::add(const std::string& entry) {
 }
 
 bool TypedHistory::containsNoCase(std::string_view text) const {
-    auto at = std::lower_bound(entries_.begin(), entries_.end(), text,
-                               [](const std::string& e, std::string_view t) { return compareNoCase(e, t) < 0; });
+    auto at = std::lower_bound(
+        entries_.begin(), entries_.end(), text,
+        [](const std::string& e, std::string_view t) { return compareNoCase(e, t) < 0; });
     return at != entries_.end() && compareNoCase(*at, text) == 0;
 }
 
 std::size_t TypedHistory::firstWithPrefix(std::string_view prefix) const {
-    auto at = std::lower_bound(entries_.begin(), entries_.end(), prefix,
-                               [](const std::string& e, std::string_view p) { return compareNoCase(e, p) < 0; });
+    auto at = std::lower_bound(
+        entries_.begin(), entries_.end(), prefix,
+        [](const std::string& e, std::string_view p) { return compareNoCase(e, p) < 0; });
     if (at != entries_.end() && at->size() >= prefix.size() &&
         compareNoCase(std::string_view(*at).substr(0, prefix.size()), prefix) == 0)
         return static_cast<std::size_t>(at - entries_.begin());
@@ -115,11 +121,22 @@ std::vector<std::string> TypedHistory::parse(std::string_view bytes) {
     std::size_t start = 0;
     while (start < bytes.size()) {
         std::size_t brk = bytes.find_first_of("\r\n", start);
-        std::string_view line = bytes.substr(start, brk == std::string_view::npos ? std::string_view::npos : brk - start);
+        std::string_view line = bytes.substr(
+            start, brk == std::string_view::npos ? std::string_view::npos : brk - start);
         if (line.size() > kMaxEntryBytes) line = line.substr(0, kMaxEntryBytes);
-        lines.push_back(makeValidUtf8(line));
+        std::string entry = makeValidUtf8(line);
+        // Replacement characters take more room than the bytes they stand
+        // for; cut again at a character's start, so that an entry written
+        // back reads back the same.
+        if (entry.size() > kMaxEntryBytes) {
+            std::size_t cut = kMaxEntryBytes;
+            while (cut > 0 && (static_cast<unsigned char>(entry[cut]) & 0xC0) == 0x80) --cut;
+            entry.resize(cut);
+        }
+        lines.push_back(std::move(entry));
         if (brk == std::string_view::npos) break;
-        start = brk + ((bytes[brk] == '\r' && brk + 1 < bytes.size() && bytes[brk + 1] == '\n') ? 2 : 1);
+        start = brk +
+                ((bytes[brk] == '\r' && brk + 1 < bytes.size() && bytes[brk + 1] == '\n') ? 2 : 1);
     }
     return lines;
 }
@@ -137,14 +154,28 @@ std::string TypedHistory::serialize(const std::vector<std::string>& entries) {
 }
 
 bool shouldRecord(const TypedHistory& history, const std::string& text) {
-    return !history.containsNoCase(text) && !trimControls(text).empty() && !isBuiltInStartPage(text);
+    return !history.containsNoCase(text) && !trimControls(text).empty() &&
+           !isBuiltInStartPage(text);
 }
 
 HistoryLoad loadHistoryFile(const std::string& path, TypedHistory& into) {
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0) return HistoryLoad::Missing;
     std::string bytes;
-    if (!readWholeFile(path, bytes)) return HistoryLoad::Unreadable;
+    switch (readFile(path, bytes)) {
+        case FileRead::Missing:
+            return HistoryLoad::Missing;
+        case FileRead::Unreadable:
+            return HistoryLoad::Unreadable;
+        case FileRead::TooLarge: {
+            // The last line read may be cut; it goes.
+            bytes.resize(bytes.find_last_of("\r\n") + 1);
+            into.assign(TypedHistory::parse(bytes));
+            return HistoryLoad::TooLarge;
+        }
+        case FileRead::Whole:
+            break;
+    }
     into.assign(TypedHistory::parse(bytes));
     return HistoryLoad::Loaded;
 }

@@ -42,7 +42,9 @@ private:
 // aside), it is not blank, and it is not the built-in start page.
 bool shouldRecord(const TypedHistory& history, const std::string& text);
 
-enum class HistoryLoad { Missing, Loaded, Unreadable };
+// TooLarge: the file is larger than a history can be; `into` holds the
+// entries of what was read, and the file must not be written back.
+enum class HistoryLoad { Missing, Loaded, Unreadable, TooLarge };
 HistoryLoad loadHistoryFile(const std::string& path, TypedHistory& into);
 // Replaces the file atomically; false when the system refuses.
 bool saveHistoryFile(const std::string& path, const TypedHistory& history);

@@ -1,11 +1,14 @@
 #include "platform/AtomicFile.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <algorithm>
+#include <cerrno>
+#include <cstdint>
 #include <vector>
 
 namespace tp {
@@ -31,7 +34,46 @@ std::string folderOf(const std::string& path) {
     return path.substr(0, slash);
 }
 
+std::string nameOf(const std::string& path) {
+    auto slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+constexpr std::size_t kRandomChars = 6;  // what mkstemp puts in place of XXXXXX
+
+// A new temporary file for `path`, created and locked. The lock tells
+// removeStaleTemporaries that its writer is alive; the kernel drops it when
+// the writer dies, however it dies.
+int createLockedTemporary(const std::string& path, std::vector<char>& name) {
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        const std::string tmpl = temporaryPrefix(path) + std::string(kRandomChars, 'X');
+        name.assign(tmpl.begin(), tmpl.end());
+        name.push_back('\0');
+        int fd = ::mkstemp(name.data());
+        if (fd < 0) return -1;
+        struct stat st {};
+        if (::flock(fd, LOCK_EX) == 0 && ::fstat(fd, &st) == 0 && st.st_nlink > 0) return fd;
+        // Another program's start-up took it for a leftover between its
+        // creation and the lock: make another.
+        ::close(fd);
+    }
+    errno = EAGAIN;
+    return -1;
+}
+
+bool isTemporaryName(const std::string& entry, const std::string& prefix) {
+    if (entry.size() != prefix.size() + kRandomChars ||
+        entry.compare(0, prefix.size(), prefix) != 0)
+        return false;
+    return std::all_of(
+        entry.begin() + static_cast<std::ptrdiff_t>(prefix.size()), entry.end(), [](char c) {
+            return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+        });
+}
+
 }  // namespace
+
+std::string temporaryPrefix(const std::string& path) { return path + ".tmp-"; }
 
 bool writeFileAtomically(const std::string& path, std::string_view content) {
     // Keep the permissions of the file we replace; a new file gets the usual
@@ -46,24 +88,23 @@ bool writeFileAtomically(const std::string& path, std::string_view content) {
         mode = st.st_mode & 07777;
     }
 
-    std::string tmpl = path + ".XXXXXX";
-    std::vector<char> name(tmpl.begin(), tmpl.end());
-    name.push_back('\0');
-    int fd = ::mkstemp(name.data());
+    std::vector<char> name;
+    int fd = createLockedTemporary(path, name);
     if (fd < 0) return false;
 
     bool ok = writeAll(fd, content) && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
     int saved = errno;
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        saved = errno;
-    }
+    // Renamed while still open and locked, so no one takes it for a leftover.
     if (ok && ::rename(name.data(), path.c_str()) != 0) {
         ok = false;
         saved = errno;
     }
+    if (!ok) ::unlink(name.data());
+    if (::close(fd) != 0 && ok) {
+        // The data reached the disk with the fsync above; a late close error
+        // changes nothing in the file that is now in place.
+    }
     if (!ok) {
-        ::unlink(name.data());
         errno = saved;
         return false;
     }
@@ -76,31 +117,75 @@ bool writeFileAtomically(const std::string& path, std::string_view content) {
     return true;
 }
 
-bool readWholeFile(const std::string& path, std::string& out, std::size_t maxBytes) {
+int removeStaleTemporaries(const std::string& path) {
+    const std::string folder = folderOf(path);
+    const std::string prefix = nameOf(temporaryPrefix(path));
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return 0;
+    int removed = 0;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string entryName = entry->d_name;
+        if (!isTemporaryName(entryName, prefix)) continue;
+        const std::string candidate = folder + "/" + entryName;
+        int fd = ::open(candidate.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) continue;
+        struct stat held {
+        }, named{};
+        // A lock we can take means no writer holds it: the writer is gone.
+        // The name must still be the file we locked, or we would delete the
+        // temporary file that a live writer just made under the same name.
+        if (::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) &&
+            ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::lstat(candidate.c_str(), &named) == 0 &&
+            named.st_dev == held.st_dev && named.st_ino == held.st_ino &&
+            ::unlink(candidate.c_str()) == 0)
+            ++removed;
+        ::close(fd);
+    }
+    ::closedir(dir);
+    return removed;
+}
+
+FileRead readFile(const std::string& path, std::string& out, std::size_t maxBytes) {
     out.clear();
-    // Without O_NONBLOCK, opening a named pipe would wait for a writer for
-    // ever; only regular files are read.
+    // Not blocking: a pipe by the file's name must not hold the program up.
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return false;
+    if (fd < 0) return errno == ENOENT ? FileRead::Missing : FileRead::Unreadable;
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
-        return false;
+        errno = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+        return FileRead::Unreadable;
     }
+    if (static_cast<std::uint64_t>(st.st_size) <= maxBytes)
+        out.reserve(static_cast<std::size_t>(st.st_size));
     char buf[65536];
-    bool ok = true;
-    while (out.size() < maxBytes) {
+    FileRead result = FileRead::Whole;
+    for (;;) {
         ssize_t n = ::read(fd, buf, sizeof buf);
         if (n < 0) {
             if (errno == EINTR) continue;
-            ok = false;
+            result = FileRead::Unreadable;
             break;
         }
         if (n == 0) break;
-        out.append(buf, std::min<std::size_t>(static_cast<std::size_t>(n), maxBytes - out.size()));
+        const std::size_t got = static_cast<std::size_t>(n);
+        if (got > maxBytes - out.size()) {
+            out.append(buf, maxBytes - out.size());
+            result = FileRead::TooLarge;
+            break;
+        }
+        out.append(buf, got);
     }
+    const int saved = errno;
     ::close(fd);
-    return ok;
+    errno = saved;
+    if (result == FileRead::Unreadable) out.clear();
+    return result;
+}
+
+bool readWholeFile(const std::string& path, std::string& out, std::size_t maxBytes) {
+    const FileRead r = readFile(path, out, maxBytes);
+    return r == FileRead::Whole || r == FileRead::TooLarge;
 }
 
 }  // namespace tp

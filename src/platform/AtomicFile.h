@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -10,12 +11,38 @@ namespace tp {
 // folder, are flushed to disk, and the temporary file is renamed over the old
 // one. Returns false (and leaves any old file untouched) when the system
 // refuses; errno then tells why.
+//
+// The temporary file is named temporaryPrefix(path) plus six random letters
+// and is locked while it exists, so that removeStaleTemporaries can tell the
+// leftovers of a killed writer from a write in progress.
 bool writeFileAtomically(const std::string& path, std::string_view content);
 
-// Reads a whole regular file. Returns false when it cannot be opened or read
-// (missing, a folder, a pipe or device, no permission). `maxBytes` bounds what
-// is kept, so a huge file cannot exhaust memory; the rest is ignored.
-bool readWholeFile(const std::string& path, std::string& out,
-                   std::size_t maxBytes = 64u * 1024 * 1024);
+// What the temporary files of `path` are called, before their random part.
+std::string temporaryPrefix(const std::string& path);
+
+// Deletes the temporary files a killed writer of `path` left behind: files
+// named temporaryPrefix(path) plus six letters or digits that no live writer
+// holds locked. Anything else in the folder is left alone. Returns how many
+// went.
+int removeStaleTemporaries(const std::string& path);
+
+// The largest file the program's own files may be; a bigger one is damage or
+// not ours, and reading it whole could exhaust memory.
+inline constexpr std::size_t kMaxReadBytes = 64u * 1024 * 1024;
+
+enum class FileRead {
+    Whole,       // `out` holds the whole file
+    Missing,     // no file by that name
+    Unreadable,  // it exists but cannot be read as a file (permissions, a folder, a pipe)
+    TooLarge,    // larger than `maxBytes`: `out` holds only the first `maxBytes` bytes
+};
+
+// Reads a file. Only a Whole read may be written back: anything else would
+// replace the file with less than it held. errno tells why a read failed.
+FileRead readFile(const std::string& path, std::string& out, std::size_t maxBytes = kMaxReadBytes);
+
+// Reads a file that the program never writes back: at most `maxBytes`, the
+// rest ignored. Returns false when it cannot be opened or read.
+bool readWholeFile(const std::string& path, std::string& out, std::size_t maxBytes = kMaxReadBytes);
 
 }  // namespace tp

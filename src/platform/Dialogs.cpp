@@ -7,24 +7,45 @@ namespace tp {
 namespace {
 
 class GtkDialogs : public Dialogs {
-public:
+  public:
     Answer messageBox(const std::string& text, const std::string& caption, Buttons buttons,
                       Icon icon) override {
         Gtk::MessageType type = Gtk::MESSAGE_OTHER;
+        const char* iconName = nullptr;
         switch (icon) {
-            case Icon::Information: type = Gtk::MESSAGE_INFO; break;
-            case Icon::Warning: type = Gtk::MESSAGE_WARNING; break;
-            case Icon::Error: type = Gtk::MESSAGE_ERROR; break;
-            case Icon::None: break;
+            case Icon::Information:
+                type = Gtk::MESSAGE_INFO;
+                iconName = "dialog-information";
+                break;
+            case Icon::Warning:
+                type = Gtk::MESSAGE_WARNING;
+                iconName = "dialog-warning";
+                break;
+            case Icon::Error:
+                type = Gtk::MESSAGE_ERROR;
+                iconName = "dialog-error";
+                break;
+            case Icon::None:
+                break;
         }
         Gtk::MessageDialog box(text, false, type,
                                buttons == Buttons::YesNo ? Gtk::BUTTONS_YES_NO : Gtk::BUTTONS_OK,
                                true);
+        // GTK 3 draws no icon for the message type; the question boxes need
+        // their warning sign, so the picture is set explicitly.
+        Gtk::Image picture;
+        if (iconName) {
+            picture.set_from_icon_name(iconName, Gtk::ICON_SIZE_DIALOG);
+            picture.set_name("MessageIcon");
+            box.set_image(picture);
+            picture.show();
+        }
         box.set_title(caption);
         box.set_position(Gtk::WIN_POS_CENTER);
         if (auto* parent = activeWindow()) box.set_transient_for(*parent);
         int response = box.run();
-        if (buttons == Buttons::YesNo) return response == Gtk::RESPONSE_YES ? Answer::Yes : Answer::No;
+        if (buttons == Buttons::YesNo)
+            return response == Gtk::RESPONSE_YES ? Answer::Yes : Answer::No;
         return Answer::Ok;
     }
 
@@ -51,7 +72,7 @@ public:
         return chooser.get_filename();
     }
 
-private:
+  private:
     static Gtk::Window* activeWindow() {
         for (Gtk::Window* w : Gtk::Window::list_toplevels())
             if (w->is_active()) return w;

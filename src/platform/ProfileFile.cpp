@@ -1,6 +1,10 @@
 #include "platform/ProfileFile.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 
 #include "platform/AtomicFile.h"
@@ -22,7 +26,10 @@ bool sectionName(std::string_view line, std::string_view& name) {
     return true;
 }
 
+// "key=value" lines are entries; a comment line never is, whatever it holds.
 bool entryParts(std::string_view line, std::string_view& key, std::string_view& value) {
+    std::string_view t = trimBlanks(line);
+    if (!t.empty() && t.front() == ';') return false;
     auto eq = line.find('=');
     if (eq == npos) return false;
     key = trimBlanks(line.substr(0, eq));
@@ -51,7 +58,30 @@ std::string oneLine(std::string_view value) {
 
 ProfileFile::ProfileFile(std::string path) : path_(std::move(path)) {
     std::string content;
-    if (readWholeFile(path_, content)) parse(content);
+    switch (readFile(path_, content)) {
+        case FileRead::Whole:
+        case FileRead::Missing:
+            break;
+        case FileRead::Unreadable:
+            // A folder or a pipe by the name cannot be replaced by a file
+            // anyway (every write fails with the usual message); a plain file
+            // that cannot be read could be, and would be lost.
+            if (struct stat st{}; ::stat(path_.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return;
+            problem_ = "The file " + path_ + " cannot be read (" + std::strerror(errno) +
+                       "). It is left as it is: the changes of this session will not be saved "
+                       "in it.";
+            return;
+        case FileRead::TooLarge:
+            // What could be read still gives the settings it holds; the last
+            // line may be cut, so it goes.
+            problem_ = "The file " + path_ + " is larger than " +
+                       std::to_string(kMaxReadBytes / (1024 * 1024)) +
+                       " MB and cannot be read whole. It is left as it is: the changes of this "
+                       "session will not be saved in it.";
+            if (auto brk = content.find_last_of("\r\n"); brk != npos) content.resize(brk + 1);
+            break;
+    }
+    parse(content);
 }
 
 ProfileFile ProfileFile::fromText(std::string path, std::string_view content) {
@@ -121,10 +151,14 @@ bool ProfileFile::parseInteger(std::string_view text, int& out) {
         std::uint32_t v = 0;
         for (char c : digits) {
             int d;
-            if (c >= '0' && c <= '9') d = c - '0';
-            else if (c >= 'a' && c <= 'f') d = c - 'a' + 10;
-            else if (c >= 'A' && c <= 'F') d = c - 'A' + 10;
-            else return false;
+            if (c >= '0' && c <= '9')
+                d = c - '0';
+            else if (c >= 'a' && c <= 'f')
+                d = c - 'a' + 10;
+            else if (c >= 'A' && c <= 'F')
+                d = c - 'A' + 10;
+            else
+                return false;
             v = v * 16 + static_cast<std::uint32_t>(d);
         }
         // Eight hex digits fill all 32 bits, as a signed number would.
@@ -164,7 +198,7 @@ std::vector<std::string> ProfileFile::readSectionValues(std::string_view section
     std::size_t end = sectionEnd(header);
     for (std::size_t i = header + 1; i < end; ++i) {
         std::string_view k, v;
-        if (!entryParts(lines_[i].text, k, v) || k.empty() || k.front() == ';') continue;
+        if (!entryParts(lines_[i].text, k, v)) continue;
         out.push_back(std::string(k) + "=" + cleanValue(v));
     }
     return out;
@@ -175,8 +209,13 @@ const std::string& ProfileFile::newLineBreak() const {
     return (!lines_.empty() && lines_.front().end == "\r\n") ? crlf : lf;
 }
 
+void ProfileFile::requireWholeRead() const {
+    if (!problem_.empty()) throw ProfileNotReadError(problem_);
+}
+
 void ProfileFile::writeString(std::string_view section, std::string_view key,
                               std::string_view value) {
+    requireWholeRead();
     const std::string clean = oneLine(value);
     const std::string& br = newLineBreak();
     std::size_t header = findSection(section);
@@ -209,14 +248,37 @@ void ProfileFile::writeBool(std::string_view section, std::string_view key, bool
 }
 
 void ProfileFile::eraseSection(std::string_view section) {
-    std::size_t header = findSection(section);
-    if (header == npos) return;
-    lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(header),
-                 lines_.begin() + static_cast<std::ptrdiff_t>(sectionEnd(header)));
-    save();
+    requireWholeRead();
+    // Every section of the name goes, or a later one of the same name would
+    // bring its old entries back as the section's.
+    std::vector<Line> kept;
+    kept.reserve(lines_.size());
+    bool inSection = false, erased = false;
+    for (Line& line : lines_) {
+        std::string_view name, k, v;
+        if (sectionName(line.text, name)) {
+            inSection = equalsNoCase(name, section);
+            if (inSection) {
+                erased = true;
+                continue;
+            }
+        } else if (inSection && entryParts(line.text, k, v)) {
+            continue;
+        }
+        kept.push_back(std::move(line));
+    }
+    lines_ = std::move(kept);
+    if (erased) save();
 }
 
 void ProfileFile::save() {
+    // A line ended by a lone CR that now meets an empty line ended by LF
+    // (the lines between them erased) would read back as one CR LF break,
+    // and the empty line would be gone: that CR becomes a CR LF of its own.
+    for (std::size_t i = 1; i < lines_.size(); ++i)
+        if (lines_[i - 1].end == "\r" && lines_[i].text.empty() && !lines_[i].end.empty() &&
+            lines_[i].end.front() == '\n')
+            lines_[i - 1].end = "\r\n";
     std::string content;
     for (const Line& l : lines_) content += l.text + l.end;
     if (!writeFileAtomically(path_, content)) throw ProfileWriteError(path_);

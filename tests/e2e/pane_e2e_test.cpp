@@ -30,9 +30,14 @@ class RealPane : public GuiTest {
             "URLinicio1=" +
             server.url("/page.html") + "\n");
         startProgram();
-        // The stored title says the page has completed; the progress panel
-        // alone can be missed on a busy machine, before the load has begun.
-        ASSERT_TRUE(pumpUntil([&] { return pane(1).pageTitle() == "Served page"; }, 20000));
+        ASSERT_TRUE(waitLoaded(1));
+        // On a busy machine the progress panel may not show within waitLoaded's first glance,
+        // and the page would still be loading when a test presses a button on it.
+        ASSERT_TRUE(pumpUntil(
+            [&] {
+                return pane(1).pageTitle() == "Served page" && !pane(1).progressPanel().get_visible();
+            },
+            20000));
     }
 
     BrowserFactory& browserFactory() override { return engine_; }

@@ -147,6 +147,23 @@ TEST_F(Panes, ListPicksOnlyWhenClosed) {
     EXPECT_TRUE(box.isListOpen());
 }
 
+TEST_F(Panes, EmptyHistoryOpensNoList) {
+    startProgram();
+    AddressBox& box = form().pane(2).addressBox();
+    Gtk::Entry& entry = form().pane(2).addressEntry();
+    entry.grab_focus();
+    for (guint key : {GDK_KEY_a, GDK_KEY_Down, GDK_KEY_BackSpace}) {
+        sendKey(entry, key);
+        EXPECT_FALSE(box.isListOpen()) << "an empty list opened for key " << key;
+    }
+    box.openList();
+    EXPECT_FALSE(box.isListOpen());
+    // With one entry the keys open the list again.
+    form().history().add("http://one/");
+    sendKey(entry, GDK_KEY_b);
+    EXPECT_TRUE(box.isListOpen());
+}
+
 TEST_F(Panes, TitleChangeShowsTheAddressAndBlanksTheStartPage) {
     startProgram();
     type(1, "half typed");

@@ -311,6 +311,35 @@ TEST(ClientTest, TimeOutBoundsEachWait) {
     EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
 }
 
+// A server that sends a byte now and then never falls silent long enough for the silence bound;
+// the header bound and a caller's whole-transaction bound end the transaction anyway.
+TEST(ClientTest, TricklingServerIsCutOff) {
+    struct Case {
+        const char* name;
+        std::string sent;
+        int headerMs, transactionMs;
+        const char* error;
+    };
+    const std::string endlessLine = "HTTP/1.0 200 OK\r\nX-Slow: " + std::string(600, 'a');
+    const std::string endlessBody = "HTTP/1.0 200 OK\r\n\r\n" + std::string(600, 'b');
+    const Case cases[] = {
+        {"header bound", endlessLine, 400, 0, "Socket readln aborted"},
+        {"transaction bound in the header", endlessLine, 60'000, 400, "Socket readln aborted"},
+        {"transaction bound in the body", endlessBody, 60'000, 1500, "Socket capture aborted"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // One byte every 20 ms: 12 s for the whole reply, far past the bounds.
+        ScriptedServer server({Reply{c.sent, 1, 20ms, Reply::Then::Close}});
+        HttpClient client;
+        client.Bounds.silenceMs = 300;
+        client.Bounds.headerMs = c.headerMs;
+        client.Bounds.transactionMs = c.transactionMs;
+        EXPECT_EQ(TryGet(client, "http://127.0.0.1:" + std::to_string(server.port()) + "/"),
+                  c.error);
+    }
+}
+
 TEST(ClientTest, FailedConnectLeavesTheClientUsable) {
     ScriptedServer server({Answer("HTTP/1.0 200 OK\r\n\r\nfine")});
     HttpClient client;

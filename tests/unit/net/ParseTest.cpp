@@ -206,28 +206,35 @@ TEST(ResponseReaderTest, LimitsStopGrowth) {
         std::string response;
         std::string message;
         std::size_t linesBefore;  // lines handed out before the failure
+        std::string bodyBefore;   // body bytes handed out before the failure
     };
     const Case cases[] = {
-        {"line", "HTTP/1.0 200\r\nX: " + std::string(20, 'x'), "Response header line too long", 1},
+        {"line", "HTTP/1.0 200\r\nX: " + std::string(20, 'x'), "Response header line too long", 1,
+         ""},
         {"line with end", "HTTP/1.0 200\r\n" + std::string(15, 'x') + "\r\n",
-         "Response header line too long", 1},
+         "Response header line too long", 1, ""},
         {"header", "HTTP/1.0 200\r\nA: 1\r\nB: 2\r\nC: 3\r\nD: 4\r\nE: 5\r\n",
-         "Response header too long", 5},
-        {"body", "HTTP/1.0 200\r\n\r\n123456789", "Response body too long", 2},
+         "Response header too long", 5, ""},
+        {"body", "HTTP/1.0 200\r\n\r\n123456789", "Response body too long", 2, "12345678"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        // One byte at a time, so the limit is met by growth rather than by one big piece.
-        ResponseReader reader(limits);
-        Collected out;
-        try {
-            for (char ch : c.response) reader.Feed(std::string_view(&ch, 1), out);
-            ADD_FAILURE() << "no error";
-        } catch (const NetError& e) {
-            EXPECT_EQ(e.what(), c.message);
+        // One byte at a time, so the limit is met by growth, and in one piece: both hand over
+        // the same before the error.
+        for (std::size_t piece : {std::size_t{1}, c.response.size()}) {
+            SCOPED_TRACE(piece);
+            ResponseReader reader(limits);
+            Collected out;
+            try {
+                for (std::size_t at = 0; at < c.response.size(); at += piece)
+                    reader.Feed(std::string_view(c.response).substr(at, piece), out);
+                ADD_FAILURE() << "no error";
+            } catch (const NetError& e) {
+                EXPECT_EQ(e.what(), c.message);
+            }
+            EXPECT_EQ(out.lines.size(), c.linesBefore);
+            EXPECT_EQ(out.body, c.bodyBefore);
         }
-        EXPECT_EQ(out.lines.size(), c.linesBefore);
-        EXPECT_LE(out.body.size(), limits.maxBodyBytes);
     }
     // Exactly at the limits is still fine.
     ResponseReader reader(limits);

@@ -1,0 +1,301 @@
+// A signal closes the program as the close box does, whatever is on the
+// screen. Each case runs the program (real windows, fake browsers) in a
+// child process of its own, brings up a window, sends a signal and checks
+// the exit status and the settings file.
+#include <gtest/gtest.h>
+#include <gtkmm.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <random>
+#include <sstream>
+#include <thread>
+
+#include "FakeBrowser.h"
+#include "app/AppWindows.h"
+#include "app/Application.h"
+#include "favorites/ConfigurationDialog.h"
+#include "info/AboutBox.h"
+#include "info/HelpWindow.h"
+#include "platform/CloseSignals.h"
+#include "platform/Dialogs.h"
+#include "platform/EventLoop.h"
+#include "platform/Paths.h"
+
+namespace fs = std::filesystem;
+
+namespace tp::test {
+
+namespace {
+
+enum class Showing {
+    Nothing,
+    Help,
+    MessageBox,
+    ErrorBox,
+    Configuration,
+    About,
+    FileChooser,
+    PrintDialog
+};
+
+const char* name(Showing s) {
+    switch (s) {
+        case Showing::Nothing:
+            return "main window";
+        case Showing::Help:
+            return "help";
+        case Showing::MessageBox:
+            return "message box";
+        case Showing::ErrorBox:
+            return "error box";
+        case Showing::Configuration:
+            return "configuration dialog";
+        case Showing::About:
+            return "about box";
+        case Showing::FileChooser:
+            return "file chooser";
+        case Showing::PrintDialog:
+            return "print dialog";
+    }
+    return "?";
+}
+
+// The program in the child: main()'s order, with fake browsers and a
+// temporary program folder. `ready` gets a byte once `showing` is up.
+// `started` gets a byte once main() has run its first line (before that a
+// signal ends any program).
+[[noreturn]] void runProgram(const std::string& folder, Showing showing, int ready,
+                             int started = -1) {
+    if (::chdir(folder.c_str()) != 0) ::_exit(101);
+    int argc = 1;
+    char arg0[] = "tetrapane";
+    char* args[] = {arg0, nullptr};
+    char** argv = args;
+    installCloseSignals();
+    if (started >= 0) (void)!::write(started, "s", 1);
+    Gtk::Main kit(argc, argv);
+    Glib::set_application_name(kApplicationTitle);
+    installEventLoopFilters();
+    installStyleSheet();
+    {
+        FakeBrowserFactory browsers;
+        Application app{Paths(folder), browsers};
+        // Runs inside the loop of whatever is showing by then.
+        auto tellReady = [ready] {
+            Glib::signal_timeout().connect_once(
+                [ready] {
+                    // Says whether a modal loop of its own is running, or only the program's.
+                    const bool modal = g_main_depth() > 1 || gtk_main_level() == 0;
+                    (void)!::write(ready, modal ? "m" : "t", 1);
+                },
+                100);
+        };
+        // Start-up runs pending events in its middle (the favorites menu is
+        // built that way), so timers can fire before every window exists and
+        // before the settings are read. The case begins once start-up is over:
+        // the help is on screen, or the program's own loop runs.
+        auto startedUp = [&app, showing] {
+            if (!app.windows().help) return false;
+            if (showing == Showing::Help) return app.windows().help->get_visible();
+            return gtk_main_level() > 0;
+        };
+        if (showing == Showing::Help || showing == Showing::Nothing) {
+            Glib::signal_timeout().connect(
+                [startedUp, tellReady] {
+                    if (!startedUp()) return true;
+                    tellReady();
+                    return false;
+                },
+                20);
+        } else {
+            Glib::signal_timeout().connect(
+                [&app, showing, tellReady, startedUp] {
+                    if (!startedUp()) return true;
+                    tellReady();
+                    switch (showing) {
+                        case Showing::MessageBox:
+                            dialogs().messageBox("Do you really want to go?", "Confirmation",
+                                                 Buttons::YesNo, Icon::Warning);
+                            break;
+                        case Showing::ErrorBox:
+                            showErrorBox("Cannot create file kTroVZ.pdi");
+                            break;
+                        case Showing::Configuration:
+                            dialogs().showModal(*app.windows().configuration);
+                            break;
+                        case Showing::About:
+                            dialogs().showModal(*app.windows().about);
+                            break;
+                        case Showing::FileChooser:
+                            dialogs().chooseSaveFile("Save as", "page.mht");
+                            break;
+                        case Showing::PrintDialog: {
+                            // The toolkit's print dialog, as the engine runs it for "Print".
+                            auto print = Gtk::PrintOperation::create();
+                            print->set_n_pages(1);
+                            print->run(Gtk::PRINT_OPERATION_ACTION_PRINT_DIALOG);
+                            break;
+                        }
+                        default:
+                            break;
+                    }
+                    return false;
+                },
+                20);
+        }
+        app.run();
+    }
+    ::_exit(0);
+}
+
+class ProgramFolder {
+  public:
+    ProgramFolder() {
+        std::string tmpl = (fs::temp_directory_path() / "tp-signal-XXXXXX").string();
+        path_ = ::mkdtemp(tmpl.data());
+        fs::create_directories(path_ / "data");
+        std::ofstream(path_ / "data" / "ini-en.html") << "<html></html>";
+    }
+    ~ProgramFolder() { fs::remove_all(path_); }
+    std::string path() const { return path_.string(); }
+    std::string settingsFile() const { return (path_ / "tetrapane.ini").string(); }
+    void writeSettings(const std::string& text) const { std::ofstream(settingsFile()) << text; }
+    std::string readSettings() const {
+        std::ifstream in(settingsFile());
+        std::stringstream ss;
+        ss << in.rdbuf();
+        return ss.str();
+    }
+
+  private:
+    fs::path path_;
+};
+
+struct Ending {
+    int status = -1;  // exit status, 128 + signal, or -1 when it did not end
+    double seconds = 0;
+};
+
+// Waits for the child to end, up to a bound far above what it needs.
+Ending waitForEnd(pid_t child, std::chrono::steady_clock::time_point since) {
+    Ending e;
+    for (int waited = 0; waited < 15000; waited += 10) {
+        int status = 0;
+        if (::waitpid(child, &status, WNOHANG) == child) {
+            e.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            e.seconds =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+            return e;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    return e;
+}
+
+bool waitReadable(int fd, int timeoutMs) {
+    pollfd p{fd, POLLIN, 0};
+    return ::poll(&p, 1, timeoutMs) == 1;
+}
+
+const char* signalName(int sig) {
+    return sig == SIGTERM ? "SIGTERM" : sig == SIGINT ? "SIGINT" : "SIGHUP";
+}
+
+}  // namespace
+
+TEST(CloseSignal, ClosesAsTheCloseBoxWhateverIsShowing) {
+    struct Case {
+        Showing showing;
+        int signal;
+    };
+    const Case cases[] = {
+        {Showing::Nothing, SIGTERM},      {Showing::Help, SIGTERM},
+        {Showing::Help, SIGINT},          {Showing::MessageBox, SIGTERM},
+        {Showing::MessageBox, SIGINT},    {Showing::ErrorBox, SIGHUP},
+        {Showing::Configuration, SIGINT}, {Showing::Configuration, SIGTERM},
+        {Showing::About, SIGTERM},        {Showing::FileChooser, SIGINT},
+        {Showing::PrintDialog, SIGTERM},
+    };
+    double slowest = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(name(c.showing)) + ", " + signalName(c.signal));
+        ProgramFolder folder;
+        // Without the help flag the help comes up at the start.
+        folder.writeSettings(std::string("[Form1]\nKeepMe=yes\nWindowState=0\n") +
+                             (c.showing == Showing::Help ? "" : "MostrarVentanaAyuda=0\n"));
+        int ready[2];
+        ASSERT_EQ(::pipe(ready), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::close(ready[0]);
+            runProgram(folder.path(), c.showing, ready[1]);
+        }
+        ::close(ready[1]);
+        char loop = '?';
+        const bool up = waitReadable(ready[0], 20000) && ::read(ready[0], &loop, 1) == 1;
+        ::close(ready[0]);
+        EXPECT_TRUE(up) << "the window never came up";
+        EXPECT_EQ(loop, c.showing == Showing::Nothing ? 't' : 'm') << "not the loop meant";
+        const auto sent = std::chrono::steady_clock::now();
+        ::kill(child, c.signal);
+        const Ending end = waitForEnd(child, sent);
+        EXPECT_EQ(end.status, 0);
+        slowest = std::max(slowest, end.seconds);
+        const std::string settings = folder.readSettings();
+        EXPECT_NE(settings.find("KeepMe=yes"), std::string::npos) << settings;
+        EXPECT_NE(settings.find("MostrarVentanaAyuda=0"), std::string::npos) << settings;
+        EXPECT_NE(settings.find("URLBuscador4="), std::string::npos) << "not written: " << settings;
+    }
+    RecordProperty("slowest_exit_ms", static_cast<int>(slowest * 1000));
+    std::cout << "slowest exit after the signal: " << slowest << " s\n";
+}
+
+// At random moments of the start-up: never killed, exit status 0, and the
+// settings either as they were or written whole.
+TEST(CloseSignal, DuringStartUpEndsCleanly) {
+    std::mt19937 random(std::random_device{}());
+    const int signals[] = {SIGTERM, SIGINT};
+    for (int trial = 0; trial < 8; ++trial) {
+        const int sig = signals[trial % 2];
+        const int delayMs = std::uniform_int_distribution<int>(0, 500)(random);
+        SCOPED_TRACE(std::string(signalName(sig)) + " after " + std::to_string(delayMs) + " ms");
+        ProgramFolder folder;
+        const std::string before = "[Form1]\nKeepMe=yes\n";  // the help comes up too
+        folder.writeSettings(before);
+        int started[2];
+        ASSERT_EQ(::pipe(started), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) runProgram(folder.path(), Showing::Help, -1, started[1]);
+        ::close(started[1]);
+        EXPECT_TRUE(waitReadable(started[0], 20000));
+        ::close(started[0]);
+        std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+        const auto sent = std::chrono::steady_clock::now();
+        ::kill(child, sig);
+        EXPECT_EQ(waitForEnd(child, sent).status, 0);
+        const std::string settings = folder.readSettings();
+        EXPECT_TRUE(settings == before || (settings.find("KeepMe=yes") != std::string::npos &&
+                                           settings.find("URLBuscador4=") != std::string::npos))
+            << settings;
+    }
+}
+
+}  // namespace tp::test
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    // The toolkit starts in each child only: a connection to the display
+    // must not be shared across a fork.
+    return RUN_ALL_TESTS();
+}
