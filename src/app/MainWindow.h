@@ -153,8 +153,8 @@ class MainWindow : public Gtk::Window, public PaneHost, public DetachedWindowHos
     void buildTaskbar();
     void layoutTaskbarSoon();
     void onStartupItem(bool checked);
-    // Frees closed windows; true while one is still to go.
-    bool reapClosedWindows();
+    // Frees the closed windows that are out of their closing.
+    void reapClosedWindows();
 
     Paths paths_;
     BrowserFactory& browsers_;

@@ -133,20 +133,21 @@ void MainWindow::detachedAddressChanged(WindowHandle handle, const std::string& 
 void MainWindow::detachedWindowClosed(WindowHandle handle) {
     taskbar_->removeButtons(handle);
     if (LastDetachedWindow && LastDetachedWindow->handle() == handle) LastDetachedWindow = nullptr;
-    // The window object goes once the event that closed it is over.
-    if (!reaper_.connected())
-        reaper_ = Glib::signal_idle().connect([this] { return reapClosedWindows(); });
     LayoutTaskbar();
+    // The window object goes once the event that closed it is over. Asked
+    // for only now: the layout above runs pending events, and a window is
+    // never freed inside its own closing.
+    if (!reaper_.connected())
+        reaper_ = Glib::signal_idle().connect([this] {
+            reapClosedWindows();
+            return false;
+        });
 }
 
-bool MainWindow::reapClosedWindows() {
-    // A window still inside its own closing (pending events run there) is
-    // left for the next round.
+void MainWindow::reapClosedWindows() {
     std::erase_if(detachedWindows_, [](const std::unique_ptr<DetachedWindow>& w) {
         return w->isClosed() && !w->isClosing();
     });
-    return std::any_of(detachedWindows_.begin(), detachedWindows_.end(),
-                       [](const std::unique_ptr<DetachedWindow>& w) { return w->isClosed(); });
 }
 
 // The favorites menu and the configuration dialog's fields come with the
