@@ -30,7 +30,9 @@ class RealPane : public GuiTest {
             "URLinicio1=" +
             server.url("/page.html") + "\n");
         startProgram();
-        ASSERT_TRUE(waitLoaded(1));
+        // Until pane 1's page is complete: on a busy machine the load may
+        // not even have begun when the progress check looks.
+        ASSERT_TRUE(pumpUntil([&] { return pane(1).pageTitle() == "Served page"; }, 30000));
     }
 
     BrowserFactory& browserFactory() override { return engine_; }
