@@ -99,8 +99,8 @@ void MainWindow::onStartupItem(bool checked) {
     // Read, change and write back the whole list; a refused write reaches
     // the user through the event loop's error box.
     ProfileFile file(paths_.settingsFile());
-    writeStartupPages(file, toggleStartupPage(readStartupPages(file),
-                                              taskbar_->SelectedWindowUrl, checked));
+    writeStartupPages(
+        file, toggleStartupPage(readStartupPages(file), taskbar_->SelectedWindowUrl, checked));
 }
 
 // --- what a detached window asks of the main window ------------------------

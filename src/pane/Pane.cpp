@@ -152,14 +152,14 @@ void Pane::buildToolbar() {
     // detached window's row stands further left by the difference.
     const int dx = x0 - 12;
     auto addRowButton = [&](const std::string& name, const std::string& picture, int x,
-                            int h) -> ImageButton& { return addButton(name, picture, x + dx, y, 24, h); };
+                            int h) -> ImageButton& {
+        return addButton(name, picture, x + dx, y, 24, h);
+    };
     addRowButton(names_.maximize, "max" + std::to_string(n), 12, 25).setCommand([this] {
         host_.maximizePane(policy_.number);
     });
     addRowButton(names_.back, "back", 42, 26).setCommand([this] { browser_->GoBack(); });
-    addRowButton(names_.forward, "forward", 71, 26).setCommand([this] {
-        browser_->GoForward();
-    });
+    addRowButton(names_.forward, "forward", 71, 26).setCommand([this] { browser_->GoForward(); });
     addRowButton(names_.reload, "reload", 100, 26).setCommand([this] {
         browser_->Refresh2(REFRESH_COMPLETELY);
     });
@@ -178,9 +178,7 @@ void Pane::buildToolbar() {
     addRowButton(names_.favorites, "favorites", 274, 26).setCommand([this] {
         host_.showFavorites(policy_.number);
     });
-    addRowButton(names_.find, "find", 303, 26).setCommand([this] {
-        browser_->ShowFindDialog();
-    });
+    addRowButton(names_.find, "find", 303, 26).setCommand([this] { browser_->ShowFindDialog(); });
     addRowButton(names_.edit, "edit", 332, 26).setCommand([this] {
         host_.showEditMenu(policy_.number);
     });
@@ -191,9 +189,7 @@ void Pane::buildToolbar() {
     addRowButton(names_.newWindow, "newwindow", 390, 26).setCommand([this] {
         host_.openInNewWindow(policy_.number);
     });
-    addRowButton(names_.showFour, "max1234", 419, 25).setCommand([this] {
-        host_.showFourPanes();
-    });
+    addRowButton(names_.showFour, "max1234", 419, 25).setCommand([this] { host_.showFourPanes(); });
     setShowFourVisible(false);
     toolbar_.show();
 }

@@ -129,8 +129,7 @@ void DetachedWindow::ensureBrowser() {
 
 void DetachedWindow::buildPane(std::unique_ptr<BrowserControl> browser) {
     pane_ = std::make_unique<Pane>(detachedWindowNames(), detachedWindowPolicy(),
-                                   std::move(browser), history_,
-                                   static_cast<PaneHost&>(*this));
+                                   std::move(browser), history_, static_cast<PaneHost&>(*this));
     // The window's design text stays until the first status text arrives.
     pane_->statusLabel().set_text("Preparado");
 
@@ -167,15 +166,16 @@ void DetachedWindow::buildPane(std::unique_ptr<BrowserControl> browser) {
     // The pane's frame gets the window's size; the pane inside follows it.
     // Moving children while the toolkit hands out sizes is not allowed, so
     // that happens right after.
-    connections_.push_back(pane_->frame().signal_size_allocate().connect([this](Gtk::Allocation& a) {
-        const int w = a.get_width(), h = a.get_height();
-        if (w == fittedWidth_ && h == fittedHeight_) return;
-        resizeIdle_.disconnect();
-        resizeIdle_ = Glib::signal_idle().connect([this, w, h] {
-            fitPane(w, h);
-            return false;
-        });
-    }));
+    connections_.push_back(
+        pane_->frame().signal_size_allocate().connect([this](Gtk::Allocation& a) {
+            const int w = a.get_width(), h = a.get_height();
+            if (w == fittedWidth_ && h == fittedHeight_) return;
+            resizeIdle_.disconnect();
+            resizeIdle_ = Glib::signal_idle().connect([this, w, h] {
+                fitPane(w, h);
+                return false;
+            });
+        }));
 
     applyTexts(pane_->frame(), detachedWindowEnglishTexts());
 

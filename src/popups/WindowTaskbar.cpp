@@ -109,8 +109,8 @@ bool TaskbarButton::on_button_press_event(GdkEventButton* e) {
 
 bool TaskbarButton::on_button_release_event(GdkEventButton* e) {
     // A click counts only when the button is let go over the button.
-    const bool inside = e->x >= 0 && e->y >= 0 && e->x < get_allocated_width() &&
-                        e->y < get_allocated_height();
+    const bool inside =
+        e->x >= 0 && e->y >= 0 && e->x < get_allocated_width() && e->y < get_allocated_height();
     if (e->button == 1 && !inside) {
         pressed_ = false;
         if (onPressedLook) onPressedLook(*this, false);

@@ -100,7 +100,7 @@ class WindowTaskbar {
     void select(const TaskbarButton& b);
     void popupMenu(TaskbarButton& b, const GdkEvent* trigger);
 
-    Gtk::EventBox strip_;  // Panel35
+    Gtk::EventBox strip_;         // Panel35
     Gtk::ScrolledWindow scroll_;  // ScrollBox1
     Gtk::Layout surface_;
     std::vector<std::unique_ptr<TaskbarButton>> buttons_;

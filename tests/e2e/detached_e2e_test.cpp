@@ -46,8 +46,10 @@ class RealDetached : public GuiTest {
         server.add("/pane.html", {colourPage("Pane page", "#0000ff")});
     }
     void start(const std::string& startupList) {
-        writeSettings("[Form1]\nMostrarVentanaAyuda=0\nWindowState=0\nWidth=1000\nHeight=700\n"
-                      "URLinicio2=" + server.url("/pane.html") + "\n" + startupList);
+        writeSettings(
+            "[Form1]\nMostrarVentanaAyuda=0\nWindowState=0\nWidth=1000\nHeight=700\n"
+            "URLinicio2=" +
+            server.url("/pane.html") + "\n" + startupList);
         startProgram();
     }
     BrowserFactory& browserFactory() override { return engine_; }

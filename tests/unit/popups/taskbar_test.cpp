@@ -73,9 +73,17 @@ TEST(TaskbarLabel, AnyBytesBecomeDrawableText) {
     } cases[] = {
         {"http://a/", "http://a/"},
         {"caf\xC3\xA9", "caf\xC3\xA9"},
-        {"a\xFF" "b", "a\xEF\xBF\xBD" "b"},
-        {"a\tb\nc\x7F", "a\xEF\xBF\xBD" "b\xEF\xBF\xBD" "c\xEF\xBF\xBD"},
-        {std::string("a\0b", 3), "a\xEF\xBF\xBD" "b"},
+        {"a\xFF"
+         "b",
+         "a\xEF\xBF\xBD"
+         "b"},
+        {"a\tb\nc\x7F",
+         "a\xEF\xBF\xBD"
+         "b\xEF\xBF\xBD"
+         "c\xEF\xBF\xBD"},
+        {std::string("a\0b", 3),
+         "a\xEF\xBF\xBD"
+         "b"},
         {"\xC3", "\xEF\xBF\xBD"},
     };
     for (const Case& c : cases) EXPECT_EQ(drawableText(c.in), c.out);
@@ -135,7 +143,8 @@ TEST_F(StartupList, MarkUnmarkAndRenumber) {
     } cases[] = {
         {"mark into an empty file", "", "http://a/", true, "[PaginasAIniciar]\r\n1=http://a/\r\n"},
         {"mark appends as the next key", "[Form1]\r\nTop=1\r\n[PaginasAIniciar]\r\n1=http://a/\r\n",
-         "http://b/", true, "[Form1]\r\nTop=1\r\n[PaginasAIniciar]\r\n1=http://a/\r\n2=http://b/\r\n"},
+         "http://b/", true,
+         "[Form1]\r\nTop=1\r\n[PaginasAIniciar]\r\n1=http://a/\r\n2=http://b/\r\n"},
         {"already listed (other case): unchanged, written back",
          "[PaginasAIniciar]\r\n7=http://A/\r\n9=http://b/\r\n", "http://a/", true,
          "[PaginasAIniciar]\r\n1=http://A/\r\n2=http://b/\r\n"},
@@ -144,11 +153,11 @@ TEST_F(StartupList, MarkUnmarkAndRenumber) {
          "[PaginasAIniciar]\r\n1=http://a/\r\n2=http://c/\r\n"},
         {"unmark of another form leaves the list", "[PaginasAIniciar]\r\n1=http://a/\r\n",
          "http://a/redirected", false, "[PaginasAIniciar]\r\n1=http://a/\r\n"},
-        {"values with '=' keep all after the first",
-         "[PaginasAIniciar]\r\nx=http://q/?a=b&c=d\r\n", "http://z/?k=v", true,
-         "[PaginasAIniciar]\r\n1=http://q/?a=b&c=d\r\n2=http://z/?k=v\r\n"},
-        {"unmarking the last entry leaves no section", "[Form1]\r\nTop=1\r\n[PaginasAIniciar]\r\n1=http://a/\r\n",
-         "http://a/", false, "[Form1]\r\nTop=1\r\n"},
+        {"values with '=' keep all after the first", "[PaginasAIniciar]\r\nx=http://q/?a=b&c=d\r\n",
+         "http://z/?k=v", true, "[PaginasAIniciar]\r\n1=http://q/?a=b&c=d\r\n2=http://z/?k=v\r\n"},
+        {"unmarking the last entry leaves no section",
+         "[Form1]\r\nTop=1\r\n[PaginasAIniciar]\r\n1=http://a/\r\n", "http://a/", false,
+         "[Form1]\r\nTop=1\r\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
