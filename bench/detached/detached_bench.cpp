@@ -114,10 +114,11 @@ int runProgram(const std::string& folder, const std::string& page, int windows, 
     for (int round = 1; round <= rounds; ++round) {
         settle(2000);
         const long before = treePss();
-        std::vector<double> times;
+        std::vector<double> times, returned;
         for (int i = 0; i < windows; ++i) {
             const auto t0 = Clock::now();
             const tp::WindowHandle h = main.OpenDetachedWindow(page, page, page);
+            returned.push_back(msSince(t0));
             tp::DetachedWindow* w = main.detachedWindow(h);
             if (!w || !pumpUntil([&] { return w->pane() && w->pane()->pageTitle() == kTitle; })) {
                 std::fprintf(stderr, "window %d did not load\n", i);
@@ -125,6 +126,11 @@ int runProgram(const std::string& folder, const std::string& page, int windows, 
             }
             times.push_back(msSince(t0));
         }
+        // How much of the opening is the program's own work before it
+        // returns (the rest is the engine starting its process and loading).
+        std::fprintf(stderr,
+                     "program round %d: OpenDetachedWindow returns after %.1f ms (median)\n", round,
+                     median(returned));
         settle(1000);
         const long open = treePss();
         main.taskbar().closeAll();

@@ -86,6 +86,33 @@ TEST_F(Detached, OpeningShowsTheWindowItsPageAndItsButton) {
     EXPECT_EQ(browserOf(h).navigations.back(), form().settings().startPages[0]);
 }
 
+TEST_F(Detached, ACallerCanSupplyTheBrowserAndLeaveTheLoadToTheEngine) {
+    startProgram();
+    auto supplied = factory_.createRelated(browser(3));
+    auto* fake = static_cast<FakeBrowser*>(supplied.get());
+    std::vector<std::string> steps;
+    DetachedOpening opening;
+    opening.browser = std::move(supplied);
+    opening.beforeShow = [&](DetachedWindow& w) {
+        steps.push_back(w.get_visible() ? "before: shown" : "before: hidden");
+    };
+    opening.afterShow = [&](DetachedWindow& w) {
+        steps.push_back(w.get_visible() ? "after: shown" : "after: hidden");
+        EXPECT_EQ(&w.pane()->browser(), fake) << "the window uses the browser it was given";
+        EXPECT_TRUE(fake->navigations.empty()) << "nothing loaded before the step";
+    };
+    opening.loadAddress = false;
+    const std::size_t made = factory_.made.size();
+    const WindowHandle h = form().OpenDetachedWindow("http://asker/", "http://asker/",
+                                                     "http://asker/", std::move(opening));
+    ASSERT_NE(h, 0);
+    EXPECT_EQ(steps, (std::vector<std::string>{"before: hidden", "after: shown"}));
+    EXPECT_EQ(factory_.made.size(), made) << "no second browser was made";
+    EXPECT_TRUE(fake->navigations.empty()) << "the engine loads the requested page itself";
+    EXPECT_EQ(window(h).pane()->addressBox().text(), "http://asker/");
+    EXPECT_EQ(buttonOf(h).hint(), "http://asker/");
+}
+
 TEST_F(Detached, LongAddressIsCutOnTheFaceButWholeInTheHint) {
     startProgram();
     const std::string address = "http://127.0.0.1/" + std::string(80, 'x') + "\xFF";
