@@ -55,10 +55,12 @@ public:
         findDialog_.reset();
         if (GtkWidget* parent = gtk_widget_get_parent(GTK_WIDGET(view_)))
             gtk_container_remove(GTK_CONTAINER(parent), GTK_WIDGET(view_));
-        // Our reference is not the only one (the toolkit's wrapper holds
-        // another); destroying the view closes its page now, so its web
-        // process ends with the browser instead of at program exit.
-        gtk_widget_destroy(GTK_WIDGET(view_));
+        // The toolkit's C++ wrapper of the view holds a reference of its
+        // own. Deleting the wrapper destroys the view, which closes its page
+        // (so its web process ends) and drops that reference; ours below
+        // then frees the view itself.
+        delete widget_;
+        widget_ = nullptr;
         g_object_unref(view_);
     }
 

@@ -39,6 +39,15 @@ TaskbarButton::TaskbarButton(WindowHandle tag) : tag_(tag) {
     add_events(Gdk::BUTTON_PRESS_MASK | Gdk::BUTTON_RELEASE_MASK | Gdk::KEY_PRESS_MASK);
     set_can_focus(true);
     makeAccessiblePushButton(*this);
+    // The face shows a focus frame; draw it again when the focus comes or goes.
+    signal_focus_in_event().connect([this](GdkEventFocus*) {
+        queue_draw();
+        return false;
+    });
+    signal_focus_out_event().connect([this](GdkEventFocus*) {
+        queue_draw();
+        return false;
+    });
 }
 
 int TaskbarButton::textWidth(const std::string& text) {
