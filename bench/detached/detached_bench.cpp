@@ -34,7 +34,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// PSS of this process and every process below it, in kB.
+// PSS of this process and every process below it, in kB. Where it lies
+// (this process, how many others) goes to the error stream.
 long treePss() {
     std::map<int, int> parent;
     if (DIR* proc = ::opendir("/proc")) {
@@ -49,7 +50,8 @@ long treePss() {
         ::closedir(proc);
     }
     const int self = ::getpid();
-    long total = 0;
+    long total = 0, own = 0;
+    int processes = 0;
     for (auto& [pid, _] : parent) {
         int p = pid;
         while (p > 1 && p != self) p = parent.count(p) ? parent[p] : 0;
@@ -57,8 +59,15 @@ long treePss() {
         std::ifstream rollup("/proc/" + std::to_string(pid) + "/smaps_rollup");
         std::string line;
         while (std::getline(rollup, line))
-            if (line.rfind("Pss:", 0) == 0) total += std::stol(line.substr(4));
+            if (line.rfind("Pss:", 0) == 0) {
+                const long kb = std::stol(line.substr(4));
+                total += kb;
+                if (pid == self) own = kb;
+            }
+        ++processes;
     }
+    std::fprintf(stderr, "  pss %ld kB in %d processes, %ld kB of it in the window process\n",
+                 total, processes, own);
     return total;
 }
 
