@@ -13,6 +13,23 @@
 
 namespace tp::test {
 
+TEST(TaskbarLabelFont, CutFitsAndEndsInDots) {
+    const std::string address = "http://127.0.0.1:8080/a/rather/long/path/to/a/page.html?query=1";
+    const std::string label = cutTaskbarLabel(address, &TaskbarButton::textWidth);
+    ASSERT_GT(TaskbarButton::textWidth(address), kTaskbarLabelWidth);
+    EXPECT_LE(TaskbarButton::textWidth(label), kTaskbarLabelWidth);
+    EXPECT_EQ(label.substr(label.size() - 3), "...");
+    EXPECT_EQ(address.rfind(label.substr(0, label.size() - 3), 0), 0u) << "a prefix of the address";
+    EXPECT_EQ(cutTaskbarLabel("http://a/", &TaskbarButton::textWidth), "http://a/");
+}
+
+TEST(TaskbarLabelFont, AnyBytesAreCutWithoutSplittingACharacter) {
+    const std::string junk = drawableText(std::string(300, '\xE2'));
+    const std::string label = cutTaskbarLabel(junk, &TaskbarButton::textWidth);
+    EXPECT_LE(TaskbarButton::textWidth(label), kTaskbarLabelWidth);
+    EXPECT_EQ(drawableText(label), label) << "still valid text";
+}
+
 class Detached : public GuiTest {
   protected:
     void SetUp() override { writeSettings(kSettings); }

@@ -7,7 +7,6 @@
 #include "app/Settings.h"
 #include "platform/ProfileFile.h"
 #include "popups/TaskbarRules.h"
-#include "popups/WindowTaskbar.h"
 
 namespace tp {
 namespace {
@@ -44,7 +43,9 @@ TEST(TaskbarLayout, PositionsAndFitRule) {
     }
 }
 
-// One pixel per byte: lengths say widths.
+// One pixel per byte: lengths say widths. (The cut with the real font is
+// tested with the windows: the font library keeps caches for the process's
+// life, which the leak checker of the unit tests would report.)
 int bytes(const std::string& s) { return static_cast<int>(s.size()); }
 
 TEST(TaskbarLabel, CutKeepsWithin123PixelsAndEndsInDots) {
@@ -55,16 +56,6 @@ TEST(TaskbarLabel, CutKeepsWithin123PixelsAndEndsInDots) {
     // A wide last character goes whole, never half of its bytes.
     const std::string wide = std::string(119, 'a') + "\xC3\xA9\xC3\xA9";  // 119 + "éé" = 123 bytes
     EXPECT_EQ(cutTaskbarLabel(wide + "x", bytes), std::string(119, 'a') + "...");
-}
-
-TEST(TaskbarLabel, RealFontCutFitsAndEndsInDots) {
-    const std::string address = "http://127.0.0.1:8080/a/rather/long/path/to/a/page.html?query=1";
-    const std::string label = cutTaskbarLabel(address, &TaskbarButton::textWidth);
-    ASSERT_GT(TaskbarButton::textWidth(address), kTaskbarLabelWidth);
-    EXPECT_LE(TaskbarButton::textWidth(label), kTaskbarLabelWidth);
-    EXPECT_EQ(label.substr(label.size() - 3), "...");
-    EXPECT_EQ(address.rfind(label.substr(0, label.size() - 3), 0), 0u) << "a prefix of the address";
-    EXPECT_EQ(cutTaskbarLabel("http://a/", &TaskbarButton::textWidth), "http://a/");
 }
 
 TEST(TaskbarLabel, AnyBytesBecomeDrawableText) {
@@ -87,10 +78,6 @@ TEST(TaskbarLabel, AnyBytesBecomeDrawableText) {
         {"\xC3", "\xEF\xBF\xBD"},
     };
     for (const Case& c : cases) EXPECT_EQ(drawableText(c.in), c.out);
-    // Whatever comes in, the cut works on it without splitting a character.
-    const std::string junk = drawableText(std::string(300, '\xE2'));
-    const std::string label = cutTaskbarLabel(junk, &TaskbarButton::textWidth);
-    EXPECT_LE(TaskbarButton::textWidth(label), kTaskbarLabelWidth);
 }
 
 TEST(StartupMark, CaptionToggles) {
