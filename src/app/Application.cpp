@@ -55,7 +55,9 @@ void Application::start() {
     windows_.images = o.images.get();
     o.blockedPopups = std::make_unique<BlockedPopupsDialog>();
     windows_.blockedPopups = o.blockedPopups.get();
-    o.detached = std::make_unique<DetachedWindow>();
+    // The spare detached window: made hidden with the others and never shown,
+    // so it never makes a browser.
+    o.detached = std::make_unique<DetachedWindow>(*o.main, browsers_, o.main->history());
     windows_.detached = o.detached.get();
     o.configuration = std::make_unique<ConfigurationDialog>();
     windows_.configuration = o.configuration.get();

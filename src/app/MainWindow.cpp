@@ -33,7 +33,7 @@ void stretchBackground(Gtk::Widget& widget, const std::string& picture) {
 }  // namespace
 
 MainWindow::MainWindow(const Paths& paths, BrowserFactory& browsers, AppWindows& windows)
-    : paths_(paths), windows_(windows) {
+    : paths_(paths), browsers_(browsers), windows_(windows) {
     set_name("Form1");
     set_title(kMainCaption);
     set_default_size(kDesignWidth, kDesignHeight);
@@ -57,13 +57,8 @@ MainWindow::MainWindow(const Paths& paths, BrowserFactory& browsers, AppWindows&
     root_.pack_start(paneArea_, true, true);
     paneArea_.show();
 
-    taskbarStrip_.set_name("Panel35");
-    taskbarStrip_.set_size_request(-1, 45);
-    taskbarScroll_.set_name("ScrollBox1");
-    taskbarScroll_.set_policy(Gtk::POLICY_AUTOMATIC, Gtk::POLICY_NEVER);
-    taskbarStrip_.pack_start(taskbarScroll_, true, true);
-    taskbarScroll_.show();
-    root_.pack_start(taskbarStrip_, false, false);  // hidden until a detached window exists
+    buildTaskbar();
+    root_.pack_start(taskbar_->strip(), false, false);  // hidden until a detached window exists
     add(root_);
     root_.show();
 
@@ -132,6 +127,10 @@ void MainWindow::buildEditMenu() {
 
 MainWindow::~MainWindow() {
     pageRest_.disconnect();
+    reaper_.disconnect();
+    taskbarIdle_.disconnect();
+    // The detached windows use this window's history and call back into it.
+    detachedWindows_.clear();
     installMessageHook(nullptr);
     for (auto& p : panes_) {
         if (p) static_cast<Gtk::Container&>(paneArea_).remove(p->frame());
@@ -188,6 +187,7 @@ void MainWindow::buildTopBar() {
 void MainWindow::ApplyEnglishTexts() {
     applyTexts(*this, mainWindowEnglishTexts());
     applyTexts(editMenu_, mainWindowEnglishTexts());
+    applyTexts(taskbar_->menu(), mainWindowEnglishTexts());
     if (auto* menu = findWidget(*this, "Image4"))
         static_cast<ImageButton*>(menu)->setPicture("MenuEN");
     for (auto& p : panes_) {
@@ -222,7 +222,12 @@ void MainWindow::onCreate() {
     settings_ = readMainSettings(file, paths_.defaultStartPage());
     NoPopupActive = settings_.noPopupActive;
     RebuildFavoritesMenu();
-    for (const std::string& page : readStartupPages(file)) OpenDetachedWindow(page, page, page);
+    for (const std::string& page : readStartupPages(file)) {
+        DetachedOpening opening;
+        // The mark of a start-up page, on the caption before it is shown.
+        opening.beforeShow = [](DetachedWindow& w) { w.set_title("* " + w.get_title()); };
+        OpenDetachedWindow(page, page, page, std::move(opening));
+    }
     LayoutTaskbar();
     showPopupBlockerState();
 
@@ -332,9 +337,6 @@ bool MainWindow::recordTypedAddress(int, const std::string& text) {
 
 // --- operations that later parts of the program fill in --------------------
 
-void MainWindow::LayoutTaskbar() {}
-void MainWindow::OpenDetachedWindow(const std::string&, const std::string&, const std::string&) {}
-void MainWindow::OpenMakerSite() { OpenDetachedWindow(kMakerHost, "", kMakerSite); }
 void MainWindow::FetchAnnouncements() {}
 
 // --- keyboard hook --------------------------------------------------------

@@ -15,14 +15,32 @@
 #include "platform/ImageButton.h"
 #include "platform/Paths.h"
 #include "platform/WindowTable.h"
+#include "popups/DetachedWindow.h"
+#include "popups/DetachedWindowHost.h"
+#include "popups/WindowTaskbar.h"
 
 namespace tp {
 
 class AppWindows;
 
+// What a caller may add to the opening of a detached window.
+struct DetachedOpening {
+    // A browser the caller made (one related to the page that asked for the
+    // window, made while the engine waits for it); otherwise the window
+    // makes its own when it is shown.
+    std::unique_ptr<BrowserControl> browser;
+    // Runs before the window is shown (the start-up pages mark the caption).
+    std::function<void(DetachedWindow&)> beforeShow;
+    // The optional step between showing and loading.
+    std::function<void(DetachedWindow&)> afterShow;
+    // False when the engine loads the requested page into the supplied
+    // browser itself: the window must not be sent elsewhere then.
+    bool loadAddress = true;
+};
+
 // The main window: top bar, the four panes in the pane area with the star
 // handle, and the (hidden) window taskbar along the bottom.
-class MainWindow : public Gtk::Window, public PaneHost {
+class MainWindow : public Gtk::Window, public PaneHost, public DetachedWindowHost {
   public:
     MainWindow(const Paths& paths, BrowserFactory& browsers, AppWindows& windows);
     ~MainWindow() override;
@@ -80,16 +98,28 @@ class MainWindow : public Gtk::Window, public PaneHost {
 
     // Window-level operations that other windows call.
     void LayoutTaskbar();
-    void OpenDetachedWindow(const std::string& label, const std::string& addressText,
-                            const std::string& address);
+    // Opens a detached window with its taskbar button. An empty address-box
+    // text leaves the box alone. Returns the window's handle, or 0 when the
+    // window was closed again while it was being opened.
+    WindowHandle OpenDetachedWindow(const std::string& label, const std::string& addressText,
+                                    const std::string& address);
+    WindowHandle OpenDetachedWindow(const std::string& label, const std::string& addressText,
+                                    const std::string& address, DetachedOpening opening);
+    void DrawTaskbarLabel(TaskbarButton& button, const std::string& text);
+    WindowTaskbar& taskbar() { return *taskbar_; }
+    // An open detached window by its handle; null once it has closed.
+    DetachedWindow* detachedWindow(WindowHandle handle);
+    std::vector<DetachedWindow*> detachedWindows();
+    DetachedWindow* LastDetachedWindow = nullptr;
+    BrowserFactory& browserFactory() { return browsers_; }
     // The maker's home page in a new detached window (the about box's link).
     void OpenMakerSite();
     void RebuildFavoritesMenu();
     void FetchAnnouncements();
 
     // The favorites menu (MainWindowFavorites.cpp). A detached window pops it
-    // up for itself; what is chosen then goes to that window's handle.
-    void showFavoritesFor(WindowHandle window);
+    // up for itself through showFavoritesFor; what is chosen then goes to that
+    // window's handle.
     // The address of the favorite chosen last, whatever it was chosen for; a
     // detached window reads it when told WM_FAV_OPEN.
     const std::string& favoriteAddress() const { return favoriteAddress_; }
@@ -110,6 +140,20 @@ class MainWindow : public Gtk::Window, public PaneHost {
     bool starPressed() const { return starPressed_; }
     Gtk::Widget& star() { return star_; }
 
+    // DetachedWindowHost
+    std::string homeAddress() override;
+    std::string searchAddress() override;
+    void raiseMainWindow() override;
+    bool recordDetachedTypedAddress(const std::string& text) override;
+    void openDetachedWindow(const std::string& label, const std::string& addressText,
+                            const std::string& address) override;
+    void openMakerSite() override;
+    void detachedAddressChanged(WindowHandle handle, const std::string& address) override;
+    void detachedWindowClosed(WindowHandle handle) override;
+    void showFavoritesFor(WindowHandle handle) override;
+    std::string chosenFavoriteAddress() override;
+    void fillFavoriteFields(const std::string& title, const std::string& address) override;
+
   protected:
     bool on_delete_event(GdkEventAny* event) override;
 
@@ -128,8 +172,14 @@ class MainWindow : public Gtk::Window, public PaneHost {
     void layoutPanes();
     void showPopupBlockerState();
     bool keyboardHook(GdkEvent* event);
+    void buildTaskbar();
+    void layoutTaskbarSoon();
+    void onStartupItem(bool checked);
+    // Frees the closed windows that are out of their closing.
+    void reapClosedWindows();
 
     Paths paths_;
+    BrowserFactory& browsers_;
     AppWindows& windows_;
     HistoryModel history_;
     MainSettings settings_;
@@ -160,8 +210,10 @@ class MainWindow : public Gtk::Window, public PaneHost {
     PaneArea paneArea_;
     Gtk::EventBox star_;
     Gtk::Image starImage_;
-    Gtk::Box taskbarStrip_{Gtk::ORIENTATION_HORIZONTAL};
-    Gtk::ScrolledWindow taskbarScroll_;
+    std::unique_ptr<WindowTaskbar> taskbar_;
+    std::vector<std::unique_ptr<DetachedWindow>> detachedWindows_;
+    sigc::connection reaper_;
+    sigc::connection taskbarIdle_;
     std::array<std::unique_ptr<Pane>, 4> panes_;
     std::string donationAddress_;
     Gtk::Menu editMenu_;

@@ -27,6 +27,13 @@ void MainWindow::showFavorites(int pane) { popUpFavorites({pane, 0}); }
 
 void MainWindow::showFavoritesFor(WindowHandle window) { popUpFavorites({0, window}); }
 
+std::string MainWindow::chosenFavoriteAddress() { return favoriteAddress_; }
+
+void MainWindow::fillFavoriteFields(const std::string& title, const std::string& address) {
+    if (ConfigurationDialog* dialog = windows_.configuration)
+        dialog->setFavoriteFields(title, address);
+}
+
 void MainWindow::popUpFavorites(FavoritesTarget target) {
     favoritesTarget_ = target;
     Gtk::Menu& menu = favoritesMenu_.menu();

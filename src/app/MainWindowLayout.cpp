@@ -135,7 +135,8 @@ void MainWindow::onPaneAreaResized(int width, int height) {
         p.setSize(width, height);
         p.setAddressWidth(width - 40);
     }
-    LayoutTaskbar();
+    // Not while the toolkit hands out sizes: the layout runs pending events.
+    layoutTaskbarSoon();
 }
 
 void MainWindow::layoutPanes() {

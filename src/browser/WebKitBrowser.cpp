@@ -55,6 +55,12 @@ public:
         findDialog_.reset();
         if (GtkWidget* parent = gtk_widget_get_parent(GTK_WIDGET(view_)))
             gtk_container_remove(GTK_CONTAINER(parent), GTK_WIDGET(view_));
+        // The toolkit's C++ wrapper of the view holds a reference of its
+        // own. Deleting the wrapper destroys the view, which closes its page
+        // (so its web process ends) and drops that reference; ours below
+        // then frees the view itself.
+        delete widget_;
+        widget_ = nullptr;
         g_object_unref(view_);
     }
 

@@ -10,7 +10,8 @@ namespace tp {
 namespace {
 
 constexpr int kStatusBarHeight = 17;
-constexpr int kAddressLeft = 42;
+// The address box stands 30 pixels right of the toolbar's left edge.
+constexpr int kAddressOffset = 30;
 constexpr int kRowTwoTop = 31;
 
 std::string numbered(const char* prefix, int n) { return prefix + std::to_string(n); }
@@ -137,55 +138,58 @@ void Pane::buildToolbar() {
     addressBox_.set_size_request(400, 24);
     addressBox_.onEnter = [this] { goToTypedAddress(); };
     addressBox_.onPick = [this](const std::string& entry) { pickTypedAddress(entry); };
-    toolbar_.put(addressBox_, kAddressLeft, 3);
+    if (policy_.fixedAddressWidth > 0) addressBox_.set_size_request(policy_.fixedAddressWidth, 24);
+    const int x0 = policy_.toolbarLeft;
+    toolbar_.put(addressBox_, x0 + kAddressOffset, 3);
     addressBox_.show();
 
-    auto& go = addButton(names_.go, "go", 12, 3, 24, 24);
+    auto& go = addButton(names_.go, "go", x0, 3, 24, 24);
     go.setCommand([this] { goToTypedAddress(); });
 
     const int n = policy_.number;
     const int y = kRowTwoTop;
-    addButton(names_.maximize, "max" + std::to_string(n), 12, y, 24, 25).setCommand([this] {
+    // Button x positions below are the main pane's (left edge 12); a
+    // detached window's row stands further left by the difference.
+    const int dx = x0 - 12;
+    auto addRowButton = [&](const std::string& name, const std::string& picture, int x,
+                            int h) -> ImageButton& {
+        return addButton(name, picture, x + dx, y, 24, h);
+    };
+    addRowButton(names_.maximize, "max" + std::to_string(n), 12, 25).setCommand([this] {
         host_.maximizePane(policy_.number);
     });
-    addButton(names_.back, "back", 42, y, 24, 26).setCommand([this] { browser_->GoBack(); });
-    addButton(names_.forward, "forward", 71, y, 24, 26).setCommand([this] {
-        browser_->GoForward();
-    });
-    addButton(names_.reload, "reload", 100, y, 24, 26).setCommand([this] {
+    addRowButton(names_.back, "back", 42, 26).setCommand([this] { browser_->GoBack(); });
+    addRowButton(names_.forward, "forward", 71, 26).setCommand([this] { browser_->GoForward(); });
+    addRowButton(names_.reload, "reload", 100, 26).setCommand([this] {
         browser_->Refresh2(REFRESH_COMPLETELY);
     });
-    addButton(names_.home, "home", 129, y, 24, 26)
+    addRowButton(names_.home, "home", 129, 26)
         .setCommand([this] { browser_->Navigate(host_.homeAddress(policy_.number)); },
                     ImageButton::Rise::BeforeCommand);
-    addButton(names_.search, "search", 158, y, 24, 26)
+    addRowButton(names_.search, "search", 158, 26)
         .setCommand([this] { search(); }, ImageButton::Rise::BeforeCommand);
-    addButton(names_.stop, "stop", 187, y, 24, 26).setCommand([this] { browser_->Stop(); });
-    addButton(names_.save, "save", 216, y, 24, 26).setCommand([this] {
+    addRowButton(names_.stop, "stop", 187, 26).setCommand([this] { browser_->Stop(); });
+    addRowButton(names_.save, "save", 216, 26).setCommand([this] {
         browser_->ExecWB(ExecCommand::SaveAs, ExecOption::Default);
     });
-    addButton(names_.print, "print", 245, y, 24, 26).setCommand([this] {
+    addRowButton(names_.print, "print", 245, 26).setCommand([this] {
         browser_->ExecWB(ExecCommand::Print, ExecOption::PromptUser);
     });
-    addButton(names_.favorites, "favorites", 274, y, 24, 26).setCommand([this] {
+    addRowButton(names_.favorites, "favorites", 274, 26).setCommand([this] {
         host_.showFavorites(policy_.number);
     });
-    addButton(names_.find, "find", 303, y, 24, 26).setCommand([this] {
-        browser_->ShowFindDialog();
-    });
-    addButton(names_.edit, "edit", 332, y, 24, 26).setCommand([this] {
+    addRowButton(names_.find, "find", 303, 26).setCommand([this] { browser_->ShowFindDialog(); });
+    addRowButton(names_.edit, "edit", 332, 26).setCommand([this] {
         host_.showEditMenu(policy_.number);
     });
-    addButton(names_.disks, "disks", 361, y, 24, 26).setCommand([this] {
+    addRowButton(names_.disks, "disks", 361, 26).setCommand([this] {
         browser_->Navigate("\\");
         browser_->GrabFocus();
     });
-    addButton(names_.newWindow, "newwindow", 390, y, 24, 26).setCommand([this] {
+    addRowButton(names_.newWindow, "newwindow", 390, 26).setCommand([this] {
         host_.openInNewWindow(policy_.number);
     });
-    addButton(names_.showFour, "max1234", 419, y, 24, 25).setCommand([this] {
-        host_.showFourPanes();
-    });
+    addRowButton(names_.showFour, "max1234", 419, 25).setCommand([this] { host_.showFourPanes(); });
     setShowFourVisible(false);
     toolbar_.show();
 }
@@ -244,7 +248,10 @@ void Pane::connectBrowser() {
     connections_.push_back(b.NavigateComplete2.connect([this] { onNavigateComplete(); }));
 }
 
-void Pane::onTitleChange() { addressBox_.setText(addressToShow(browser_->LocationURL())); }
+void Pane::onTitleChange() {
+    const std::string location = browser_->LocationURL();
+    addressBox_.setText(policy_.blankStartPage ? addressToShow(location) : location);
+}
 
 void Pane::goToTypedAddress() {
     // The text goes to the browser exactly as typed: not trimmed, nothing
@@ -291,7 +298,9 @@ void Pane::setSize(int width, int height) {
 }
 
 void Pane::layoutToolbar(int width) {
-    const int w = std::max(width - kAddressLeft - policy_.addressRightMargin, 60);
+    if (policy_.fixedAddressWidth > 0) return;
+    const int w =
+        std::max(width - policy_.toolbarLeft - kAddressOffset - policy_.addressRightMargin, 60);
     int current = 0, height = 0;
     addressBox_.get_size_request(current, height);
     if (current != w) addressBox_.set_size_request(w, 24);

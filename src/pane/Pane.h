@@ -30,6 +30,9 @@ struct PanePolicy {
     int number = 1;               // 1..4 in the main window
     int toolbarHeight = 56;       // pane 1's strip is one pixel taller
     int addressRightMargin = 16;  // 15 in pane 1
+    int toolbarLeft = 12;         // left edge of the go button and the button row
+    int fixedAddressWidth = 0;    // a detached window's box keeps one width; 0 follows the pane
+    bool blankStartPage = true;   // show the built-in start page's address as empty
 };
 
 // What a pane needs from the window that holds it.
@@ -80,6 +83,8 @@ class Pane {
     Gtk::Widget& progressPanel() { return progressPanel_; }
     Gtk::Widget& lockIndicator() { return lock_; }
     Gtk::Widget& toolbar() { return toolbar_; }
+    // The toolbar's fixed-position surface, for a window's own extras (logos).
+    Gtk::Layout& toolbarLayout() { return toolbar_; }
     ImageButton& button(const std::string& name);
     const std::string& pageTitle() const { return pageTitle_; }
     int number() const { return policy_.number; }

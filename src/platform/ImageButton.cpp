@@ -25,6 +25,56 @@ ImageButton::ImageButton(const std::string& name, const std::string& picture, in
         release();
         return true;
     });
+    makeAccessiblePushButton(*this);
+    // From the keyboard the button is a button too: it takes the focus on
+    // Tab, and Enter or Space presses and releases it as the mouse would.
+    set_can_focus(true);
+    // A dotted frame shows which button has the keyboard.
+    signal_draw().connect(
+        [this](const Cairo::RefPtr<Cairo::Context>& cr) {
+            if (!has_focus()) return false;
+            cr->set_source_rgba(0.2, 0.35, 0.53, 0.9);
+            cr->set_line_width(1);
+            cr->set_dash(std::vector<double>{1, 1}, 0);
+            cr->rectangle(0.5, 0.5, get_allocated_width() - 1, get_allocated_height() - 1);
+            cr->stroke();
+            return false;
+        },
+        true);
+    signal_focus_in_event().connect([this](GdkEventFocus*) {
+        queue_draw();
+        return false;
+    });
+    signal_focus_out_event().connect([this](GdkEventFocus*) {
+        queue_draw();
+        return false;
+    });
+    signal_key_press_event().connect([this](GdkEventKey* e) {
+        if (!isActivationKey(e->keyval)) return false;
+        press();
+        release();
+        return true;
+    });
+}
+
+bool isActivationKey(guint keyval) {
+    return keyval == GDK_KEY_Return || keyval == GDK_KEY_KP_Enter || keyval == GDK_KEY_space ||
+           keyval == GDK_KEY_KP_Space || keyval == GDK_KEY_ISO_Enter;
+}
+
+void makeAccessiblePushButton(Gtk::Widget& widget) {
+    AtkObject* accessible = gtk_widget_get_accessible(widget.gobj());
+    if (!accessible) return;
+    atk_object_set_role(accessible, ATK_ROLE_PUSH_BUTTON);
+    // Screen readers and tests name the button by its hint, which the window
+    // sets (in English) after the button is made, and may change later.
+    auto name = [&widget] {
+        AtkObject* a = gtk_widget_get_accessible(widget.gobj());
+        const Glib::ustring hint = widget.get_tooltip_text();
+        atk_object_set_name(a, hint.c_str());
+    };
+    name();
+    widget.property_tooltip_text().signal_changed().connect(name);
 }
 
 void ImageButton::setPicture(const std::string& picture) { image_.set(artwork(picture)); }

@@ -10,7 +10,8 @@ namespace tp {
 // A picture that acts as a button: pressed, the picture moves 2 pixels down;
 // released (with any mouse button, wherever the pointer is by then), the
 // command runs and the picture moves back. Whether the picture rises before
-// or after the command is the button's choice.
+// or after the command is the button's choice. It takes the keyboard focus
+// and is an accessible push button named by its hint.
 class ImageButton : public Gtk::EventBox {
 public:
     enum class Rise { AfterCommand, BeforeCommand };
@@ -32,5 +33,11 @@ private:
     Rise rise_ = Rise::AfterCommand;
     bool pressed_ = false;
 };
+
+// Gives a picture control the accessible role of a push button, named by its
+// hint (the tooltip text), kept current when the hint changes.
+void makeAccessiblePushButton(Gtk::Widget& widget);
+// Enter, keypad Enter and Space: the keys that activate a focused button.
+bool isActivationKey(guint keyval);
 
 }  // namespace tp

@@ -7,7 +7,9 @@ namespace tp {
 namespace {
 struct Table {
     std::map<WindowHandle, MessageHandler> handlers;
-    WindowHandle next = 1;
+    // Handles start well above 4: the favorites target holds either a pane
+    // number (1..4) or a window handle, so the two must never meet.
+    WindowHandle next = 0x10000;
 };
 Table& table() {
     static Table t;

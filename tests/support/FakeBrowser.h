@@ -35,6 +35,7 @@ public:
     Gtk::Widget& widget() override { return area_; }
 
     // Test side.
+    static inline int alive = 0;  // fakes not yet destroyed
     std::vector<std::string> navigations;
     std::vector<std::string> calls;
     std::string location;
