@@ -11,6 +11,7 @@
 #include "platform/ImageButton.h"
 #include "platform/WidgetLookup.h"
 #include "platform/WindowTable.h"
+#include "popups/DetachedWindow.h"
 
 namespace fs = std::filesystem;
 
@@ -271,6 +272,46 @@ TEST_F(Favorites, ARebuildAskedForDuringARebuildStartsItOverWithoutMixingTheTree
               std::vector<std::string>{"Only"});
     EXPECT_EQ(favorites.paths(), std::vector<std::string>{second + "/Only.url"});
     EXPECT_EQ(captions(menu()).size(), 4u);
+}
+
+// The same paths with real detached windows: each window's own favorites
+// button decides where the chosen favorite goes and whose page is added.
+TEST_F(Favorites, DetachedWindowsOpenAndAddFavoritesThroughTheirOwnButton) {
+    startProgram();
+    const WindowHandle a = form().OpenDetachedWindow("http://a/", "http://a/", "http://a/");
+    const WindowHandle b = form().OpenDetachedWindow("http://b/", "http://b/", "http://b/");
+    auto browserOf = [&](WindowHandle h) -> FakeBrowser& {
+        return dynamic_cast<FakeBrowser&>(form().detachedWindow(h)->pane()->browser());
+    };
+    auto pressWindowFavorites = [&](WindowHandle h) {
+        auto* button = dynamic_cast<ImageButton*>(findWidget(*form().detachedWindow(h), "fa1"));
+        ASSERT_NE(button, nullptr);
+        button->press();
+        button->release();
+        EXPECT_TRUE(menu().get_visible());
+        menu().popdown();
+    };
+    const std::size_t before = browserOf(b).navigations.size();
+    pressWindowFavorites(a);
+    item({"Zeredezu Tetrapane favorites", "News", "World"}).activate();
+    EXPECT_EQ(browserOf(a).navigations.back(), "http://news.example/world");
+    EXPECT_EQ(browserOf(b).navigations.size(), before);
+    for (int n = 1; n <= 4; ++n) EXPECT_TRUE(navigationsAfterStart(n).empty()) << n;
+
+    browserOf(b).location = "http://b.example/doc";
+    browserOf(b).title = "Doc of b";
+    browserOf(b).NavigateComplete2.emit();
+    std::vector<std::pair<std::string, std::string>> shown;
+    dialogs_.whileModal = [&](Gtk::Window& window) {
+        shown.emplace_back(configuration().favoriteTitle(), configuration().favoriteAddress());
+        window.close();
+        pump(10);
+    };
+    pressWindowFavorites(b);
+    item({"Add to Zeredezu Tetrapane favorites..."}).activate();
+    EXPECT_EQ(
+        shown,
+        (std::vector<std::pair<std::string, std::string>>{{"Doc of b", "http://b.example/doc"}}));
 }
 
 }  // namespace tp::test
