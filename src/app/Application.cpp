@@ -54,7 +54,7 @@ void Application::start() {
     windows_.blockedPopups = o.blockedPopups.get();
     o.detached = std::make_unique<DetachedWindow>();
     windows_.detached = o.detached.get();
-    o.configuration = std::make_unique<ConfigurationDialog>();
+    o.configuration = std::make_unique<ConfigurationDialog>(paths_, o.main->configurationHost());
     windows_.configuration = o.configuration.get();
     o.about = std::make_unique<AboutBox>(kAboutVersion, kMakerHost,
                                          [main = o.main.get()] { main->OpenMakerSite(); });
