@@ -217,6 +217,7 @@ void ConfigurationDialog::buildHistoryPage() {
     memo_.set_monospace(false);
     auto* scroll = Gtk::manage(new Gtk::ScrolledWindow());
     scroll->set_policy(Gtk::POLICY_ALWAYS, Gtk::POLICY_ALWAYS);
+    scroll->set_overlay_scrolling(false);
     scroll->set_shadow_type(Gtk::SHADOW_IN);
     scroll->add(memo_);
     historyPage_.pack_start(*scroll, true, true);
@@ -228,6 +229,14 @@ void ConfigurationDialog::buildHistoryPage() {
 
 std::string ConfigurationDialog::comboText(int index) const {
     return combos_[index]->get_entry()->get_text();
+}
+
+void ConfigurationDialog::on_realize() {
+    Gtk::Window::on_realize();
+    // A fixed dialog: window managers that honour the hints show only the
+    // close box and offer no maximising or minimising.
+    if (Glib::RefPtr<Gdk::Window> window = get_window())
+        window->set_functions(Gdk::FUNC_MOVE | Gdk::FUNC_CLOSE);
 }
 
 void ConfigurationDialog::on_show() {

@@ -48,6 +48,7 @@ class ConfigurationDialog : public Gtk::Window {
   protected:
     // Every showing starts from what the settings file holds.
     void on_show() override;
+    void on_realize() override;
     // The close box hides the dialog: it is made once and kept for the run.
     bool on_delete_event(GdkEventAny* event) override;
 

@@ -60,7 +60,7 @@ FavoritesPage::FavoritesPage(std::string programFolder, ConfigurationHost& host)
       store_(Gtk::TreeStore::create(columns_)) {
     set_border_width(8);
     named(heading_, "Label14");
-    heading_.set_text("Favorites management");
+    heading_.set_markup("<b>Favorites management</b>");
     heading_.set_xalign(0);
     pack_start(heading_, false, false);
 
