@@ -68,15 +68,16 @@ ConfigurationDialog::ConfigurationDialog(const Paths& paths, ConfigurationHost& 
     set_skip_taskbar_hint(true);
 
     for (int i = 0; i < 8; ++i) {
-        combos_[i] = std::make_unique<Gtk::ComboBox>(true);
-        Gtk::ComboBox& combo = *combos_[i];
-        combo.set_name(numbered("ComboBox", i + 1));
+        // Every drop-down list is the typed history of the address boxes.
+        combos_[i] =
+            std::make_unique<AddressBox>(numbered("ComboBox", i + 1), host_.typedHistory());
+        AddressBox& combo = *combos_[i];
         combo.set_hexpand(true);
         const int pane = i % 4 + 1;
-        combo.get_entry()->get_accessible()->set_name(
+        combo.entry().get_accessible()->set_name(
             (i < 4 ? "Home page of browser " : "Search page of browser ") + std::to_string(pane));
         if (i < 4)
-            combo.signal_changed().connect([this, i] {
+            combo.entry().signal_changed().connect([this, i] {
                 // The hint follows the user's changes, not the loading.
                 if (!loading_) combos_[i]->set_tooltip_text(comboText(i));
             });
@@ -90,6 +91,9 @@ ConfigurationDialog::ConfigurationDialog(const Paths& paths, ConfigurationHost& 
     addPage(pages_, searchPage_, "TabSheet2", "Searchers");
     addPage(pages_, favorites_, "TabSheet3", "Favorites");
     addPage(pages_, historyPage_, "TabSheet4", "History");
+    pages_.signal_switch_page().connect([this](Gtk::Widget*, guint page) {
+        if (page == History && get_visible()) fillMemo();
+    });
     root_.pack_start(pages_, true, true);
 
     buttons_.set_layout(Gtk::BUTTONBOX_END);
@@ -121,7 +125,7 @@ void ConfigurationDialog::buildHomePage() {
     for (int n = 1; n <= 4; ++n) {
         Gtk::Label& caption =
             label(numbered("Label", n + 6).c_str(), "Browser " + std::to_string(n) + ":");
-        caption.set_mnemonic_widget(*combos_[n - 1]);
+        caption.set_mnemonic_widget(combos_[n - 1]->entry());
         Gtk::Button& current = button(numbered("Button", n + 2).c_str(), "Current");
         current.get_accessible()->set_name("Current address of browser " + std::to_string(n));
         current.signal_clicked().connect([this, n] { takeCurrentAddress(n); });
@@ -198,7 +202,7 @@ void ConfigurationDialog::buildSearchPage() {
     for (int n = 1; n <= 4; ++n) {
         Gtk::Label& caption =
             label(numbered("Label", n + 2).c_str(), "Browser " + std::to_string(n) + ":");
-        caption.set_mnemonic_widget(*combos_[n + 3]);
+        caption.set_mnemonic_widget(combos_[n + 3]->entry());
         grid->attach(caption, 0, n - 1);
         grid->attach(*combos_[n + 3], 1, n - 1);
     }
@@ -227,9 +231,7 @@ void ConfigurationDialog::buildHistoryPage() {
     historyPage_.pack_start(clear, false, false);
 }
 
-std::string ConfigurationDialog::comboText(int index) const {
-    return combos_[index]->get_entry()->get_text();
-}
+std::string ConfigurationDialog::comboText(int index) const { return combos_[index]->text(); }
 
 void ConfigurationDialog::on_realize() {
     Gtk::Window::on_realize();
@@ -249,12 +251,9 @@ void ConfigurationDialog::loadFromSettings() {
     const ProfileFile file(paths_.settingsFile());
     loading_ = true;
     for (int i = 0; i < 8; ++i) {
-        // Every drop-down list is the typed history of the address boxes.
-        combos_[i]->set_model(host_.typedHistory().treeModel());
-        combos_[i]->set_entry_text_column(0);
+        combos_[i]->closeList();
         const char* key = i < 4 ? "URLinicio" : "URLBuscador";
-        combos_[i]->get_entry()->set_text(
-            file.readString(kFormSection, numbered(key, i % 4 + 1), ""));
+        combos_[i]->setText(file.readString(kFormSection, numbered(key, i % 4 + 1), ""));
     }
     startupPages_->clear();
     for (const std::string& line : file.readSectionValues(kStartupSection)) {
@@ -265,6 +264,16 @@ void ConfigurationDialog::loadFromSettings() {
     }
     loading_ = false;
     favorites_.resetTarget();
+    // A long history takes the text box a while to lay out, so it is filled
+    // only when its page is shown.
+    memoFilled_ = false;
+    memo_.get_buffer()->set_text("");
+    if (currentPage() == History) fillMemo();
+}
+
+void ConfigurationDialog::fillMemo() {
+    if (memoFilled_) return;
+    memoFilled_ = true;
     std::string lines;
     for (const std::string& entry : host_.typedHistory().entries()) {
         if (!lines.empty()) lines += '\n';
@@ -305,7 +314,7 @@ bool ConfigurationDialog::on_delete_event(GdkEventAny*) {
 }
 
 void ConfigurationDialog::takeCurrentAddress(int pane) {
-    combos_[pane - 1]->get_entry()->set_text(host_.addressText(pane));
+    combos_[pane - 1]->entry().set_text(host_.addressText(pane));
 }
 
 void ConfigurationDialog::addStartupPage() {
@@ -329,6 +338,7 @@ void ConfigurationDialog::deleteHistory() {
                              "Confirmation", Buttons::YesNo, Icon::Warning) != Answer::Yes)
         return;
     memo_.get_buffer()->set_text("");
+    memoFilled_ = true;
     // The four address boxes share one list.
     host_.typedHistory().clear();
     for (WindowHandle window : host_.detachedWindowHandles()) {

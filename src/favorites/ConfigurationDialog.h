@@ -7,6 +7,7 @@
 #include <string>
 
 #include "favorites/FavoritesPage.h"
+#include "pane/AddressBox.h"
 #include "platform/Paths.h"
 
 namespace tp {
@@ -58,6 +59,7 @@ class ConfigurationDialog : public Gtk::Window {
     void buildHistoryPage();
     void loadFromSettings();
     std::string comboText(int index) const;
+    void fillMemo();
 
     struct ListColumns : Gtk::TreeModelColumnRecord {
         Gtk::TreeModelColumn<Glib::ustring> text;
@@ -67,6 +69,7 @@ class ConfigurationDialog : public Gtk::Window {
     Paths paths_;
     ConfigurationHost& host_;
     bool loading_ = false;
+    bool memoFilled_ = false;
 
     Gtk::Box root_{Gtk::ORIENTATION_VERTICAL};
     Gtk::Notebook pages_;
@@ -77,8 +80,10 @@ class ConfigurationDialog : public Gtk::Window {
     Gtk::ButtonBox buttons_{Gtk::ORIENTATION_HORIZONTAL};
     Gtk::Button okButton_, cancelButton_;
 
-    // ComboBox1..4 (home pages) and ComboBox5..8 (search pages).
-    std::array<std::unique_ptr<Gtk::ComboBox>, 8> combos_;
+    // ComboBox1..4 (home pages) and ComboBox5..8 (search pages): fields
+    // with the typed history as their drop-down list, shown lazily by the
+    // address box so a long history opens the dialog at once.
+    std::array<std::unique_ptr<AddressBox>, 8> combos_;
     Gtk::Entry startupEntry_;
     ListColumns listColumns_;
     Glib::RefPtr<Gtk::ListStore> startupPages_;

@@ -7,6 +7,7 @@
 #include "app/MainWindow.h"
 #include "favorites/ConfigurationDialog.h"
 #include "favorites/ConfigurationHost.h"
+#include "pane/AddressBox.h"
 #include "pane/HistoryModel.h"
 #include "platform/WidgetLookup.h"
 #include "platform/WindowTable.h"
@@ -63,12 +64,10 @@ class Configuration : public GuiTest {
     ConfigurationDialog& dialog() { return *dialog_; }
     FavoritesPage& page() { return dialog_->favoritesPage(); }
     std::string comboText(int n) {
-        return widget<Gtk::ComboBox>(dialog(), "ComboBox" + std::to_string(n))
-            .get_entry()
-            ->get_text();
+        return widget<AddressBox>(dialog(), "ComboBox" + std::to_string(n)).text();
     }
     void setCombo(int n, const std::string& text) {
-        widget<Gtk::ComboBox>(dialog(), "ComboBox" + std::to_string(n)).get_entry()->set_text(text);
+        widget<AddressBox>(dialog(), "ComboBox" + std::to_string(n)).entry().set_text(text);
     }
     std::vector<std::string> startupList() {
         std::vector<std::string> out;
@@ -80,7 +79,10 @@ class Configuration : public GuiTest {
         }
         return out;
     }
-    std::string memo() { return widget<Gtk::TextView>(dialog(), "Memo1").get_buffer()->get_text(); }
+    std::string memo() {
+        dialog().selectPage(ConfigurationDialog::History);
+        return widget<Gtk::TextView>(dialog(), "Memo1").get_buffer()->get_text();
+    }
     // Shows the dialog, runs `during` while it is up.
     void show(const std::function<void()>& during = {}) {
         dialogs_.whileModal = [&](Gtk::Window&) {
@@ -198,7 +200,7 @@ TEST_F(Configuration, ARefusedWriteKeepsTheDialogOpenWithItsMessage) {
 
 TEST_F(Configuration, CurrentAndTheHintFollowTheUser) {
     show([&] {
-        auto& combo = widget<Gtk::ComboBox>(dialog(), "ComboBox3");
+        auto& combo = widget<AddressBox>(dialog(), "ComboBox3");
         EXPECT_EQ(combo.get_tooltip_text(), "") << "loading sets no hint";
         widget<Gtk::Button>(dialog(), "Button5").clicked();
         EXPECT_EQ(comboText(3), "typed 3");
