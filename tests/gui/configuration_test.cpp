@@ -138,9 +138,9 @@ TEST_F(Configuration, OkWritesThePagesAndTheRenumberedStartupList) {
         auto& entry = widget<Gtk::Entry>(dialog(), "Edit1");
         entry.set_text("   ");
         entry.activate();
-        entry.set_text("  http://d.example/ ");
+        entry.set_text("  http://d.example/?q=a=b ");
         widget<Gtk::Button>(dialog(), "Button7").clicked();
-        EXPECT_EQ(entry.get_text(), "  http://d.example/ ") << "not cleared";
+        EXPECT_EQ(entry.get_text(), "  http://d.example/?q=a=b ") << "not cleared";
         widget<Gtk::Button>(dialog(), "Button1").clicked();
         EXPECT_FALSE(dialog().get_visible());
     });
@@ -154,7 +154,7 @@ TEST_F(Configuration, OkWritesThePagesAndTheRenumberedStartupList) {
             << ini;
     }
     EXPECT_NE(ini.find("[PaginasAIniciar]\n1=http://a.example/\n2=http://c.example/\n"
-                       "3=http://d.example/\n"),
+                       "3=http://d.example/?q=a=b\n"),
               std::string::npos)
         << ini;
     EXPECT_EQ(ini.find("7="), std::string::npos);
@@ -378,6 +378,19 @@ TEST_F(Configuration, DeleteAFavoriteAtOnceAFolderAfterAsking) {
         EXPECT_EQ(dialogs_.boxes.back().caption, "Confirmation");
         EXPECT_FALSE(fs::exists(root() / "Old"));
         EXPECT_TRUE(level(page().tree().get_model()->children()).empty());
+    });
+}
+
+TEST_F(Configuration, TheRootItselfIsNeverDeleted) {
+    show([&] {
+        // Adding selects the new node but leaves the target at the root.
+        page().setFavoriteFields("Bank", "http://bank.example/");
+        widget<Gtk::Button>(dialog(), "Button11").clicked();
+        ASSERT_EQ(page().currentItemPath(), root().string());
+        dialogs_.answers = {Answer::Yes};
+        widget<Gtk::Button>(dialog(), "Button13").clicked();
+        EXPECT_EQ(dialogs_.boxes.back().text, "You have to select an item from the tree first.");
+        EXPECT_TRUE(fs::exists(root() / "Bank.url"));
     });
 }
 
