@@ -59,7 +59,7 @@ void Application::start() {
     // so it never makes a browser.
     o.detached = std::make_unique<DetachedWindow>(*o.main, browsers_, o.main->history());
     windows_.detached = o.detached.get();
-    o.configuration = std::make_unique<ConfigurationDialog>();
+    o.configuration = std::make_unique<ConfigurationDialog>(paths_, o.main->configurationHost());
     windows_.configuration = o.configuration.get();
     o.about = std::make_unique<AboutBox>(kAboutVersion, kMakerHost,
                                          [main = o.main.get()] { main->OpenMakerSite(); });

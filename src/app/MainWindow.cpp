@@ -301,8 +301,6 @@ std::string MainWindow::searchAddress(int n) { return settings_.searchPages.at(n
 
 void MainWindow::configureSearchers() { OpenConfigurationDialog(1); }
 
-void MainWindow::OpenConfigurationDialog(int) {}
-
 void MainWindow::showEditMenu(int n) {
     editTarget_ = n;
     // At the pointer, wherever the button was pressed.

@@ -10,6 +10,7 @@
 #include "app/PaneArea.h"
 #include "app/Settings.h"
 #include "browser/BrowserControl.h"
+#include "favorites/ConfigurationHost.h"
 #include "favorites/FavoritesMenu.h"
 #include "pane/Pane.h"
 #include "platform/ImageButton.h"
@@ -92,9 +93,13 @@ class MainWindow : public Gtk::Window, public PaneHost, public DetachedWindowHos
     void editCommand(ExecCommand command);
     // "Save web page" > "Browser N".
     void saveWebPage(int pane);
-    // Opens the configuration dialog on the given page (0-based) once that
-    // dialog exists.
+    // Shows the configuration dialog modally on the given page (0-based);
+    // returns when it closes (MainWindowConfiguration.cpp).
     void OpenConfigurationDialog(int page);
+    // What the configuration dialog reaches of this window.
+    ConfigurationHost& configurationHost();
+    // The detached browser windows listed on the window taskbar.
+    std::vector<WindowHandle> detachedWindowHandles() const;
 
     // Window-level operations that other windows call.
     void LayoutTaskbar();
@@ -229,6 +234,7 @@ class MainWindow : public Gtk::Window, public PaneHost, public DetachedWindowHos
     std::string favoriteAddress_;
     std::string explorerFavoritesFolder_;
     FavoritesMenu favoritesMenu_;
+    std::unique_ptr<ConfigurationHost> configurationHost_;
 };
 
 }  // namespace tp

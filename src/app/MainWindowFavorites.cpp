@@ -73,9 +73,7 @@ void MainWindow::addToFavorites() {
         WindowTable::sendMessage(favoritesTarget_.window, WM_FAV_FILL);
     }
     processMessages();
-    if (!dialog) return;
-    dialog->selectPage(ConfigurationDialog::Favorites);
-    dialogs().showModal(*dialog);
+    OpenConfigurationDialog(ConfigurationDialog::Favorites);
 }
 
 }  // namespace tp

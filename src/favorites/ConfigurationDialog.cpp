@@ -1,8 +1,20 @@
 #include "favorites/ConfigurationDialog.h"
 
+#include "favorites/ConfigurationHost.h"
+#include "pane/HistoryModel.h"
+#include "pane/TypedHistory.h"
+#include "platform/Dialogs.h"
+#include "platform/EventLoop.h"
+#include "platform/ProfileFile.h"
+#include "platform/TextUtil.h"
+#include "platform/WindowTable.h"
+
 namespace tp {
 
 namespace {
+
+constexpr const char* kFormSection = "Form1";
+constexpr const char* kStartupSection = "PaginasAIniciar";
 
 void addPage(Gtk::Notebook& pages, Gtk::Widget& page, const char* name, const char* caption) {
     page.set_name(name);
@@ -10,72 +22,335 @@ void addPage(Gtk::Notebook& pages, Gtk::Widget& page, const char* name, const ch
     pages.append_page(page, *tab);
 }
 
+Gtk::Label& label(const char* name, const std::string& text, bool wrap = false) {
+    auto* l = Gtk::manage(new Gtk::Label(text));
+    l->set_name(name);
+    l->set_xalign(0);
+    if (wrap) {
+        l->set_line_wrap(true);
+        l->set_max_width_chars(60);
+    }
+    return *l;
+}
+
+Gtk::Label& heading(const char* name, const std::string& text) {
+    Gtk::Label& l = label(name, "");
+    l.set_markup("<b>" + Glib::Markup::escape_text(text) + "</b>");
+    return l;
+}
+
+Gtk::Button& button(const char* name, const char* caption) {
+    auto* b = Gtk::manage(new Gtk::Button(caption));
+    b->set_name(name);
+    return *b;
+}
+
+std::string numbered(const char* key, int n) { return key + std::to_string(n); }
+
+void tell(const std::string& text) {
+    dialogs().messageBox(text, kApplicationTitle, Buttons::Ok, Icon::None);
+}
+
 }  // namespace
 
-ConfigurationDialog::ConfigurationDialog() {
+ConfigurationDialog::ConfigurationDialog(const Paths& paths, ConfigurationHost& host)
+    : paths_(paths),
+      host_(host),
+      favorites_(paths.programFolder(), host),
+      startupPages_(Gtk::ListStore::create(listColumns_)) {
     set_name("configuracion");
     set_title("Configuration");
     set_default_size(501, 490);
     set_resizable(false);
     set_keep_above(true);
     set_position(Gtk::WIN_POS_CENTER);
+    set_type_hint(Gdk::WINDOW_TYPE_HINT_DIALOG);
+    set_skip_taskbar_hint(true);
+
+    for (int i = 0; i < 8; ++i) {
+        // Every drop-down list is the typed history of the address boxes.
+        combos_[i] =
+            std::make_unique<AddressBox>(numbered("ComboBox", i + 1), host_.typedHistory());
+        AddressBox& combo = *combos_[i];
+        combo.set_hexpand(true);
+        const int pane = i % 4 + 1;
+        combo.entry().get_accessible()->set_name(
+            (i < 4 ? "Home page of browser " : "Search page of browser ") + std::to_string(pane));
+        if (i < 4)
+            combo.entry().signal_changed().connect([this, i] {
+                // The hint follows the user's changes, not the loading.
+                if (!loading_) combos_[i]->set_tooltip_text(comboText(i));
+            });
+    }
 
     pages_.set_name("PageControl1");
+    buildHomePage();
+    buildSearchPage();
+    buildHistoryPage();
     addPage(pages_, homePage_, "TabSheet1", "Home pages");
     addPage(pages_, searchPage_, "TabSheet2", "Searchers");
-    buildFavoritesPage();
-    addPage(pages_, favoritesPage_, "TabSheet3", "Favorites");
+    addPage(pages_, favorites_, "TabSheet3", "Favorites");
     addPage(pages_, historyPage_, "TabSheet4", "History");
+    pages_.signal_switch_page().connect([this](Gtk::Widget*, guint page) {
+        if (page == History && get_visible()) fillMemo();
+    });
     root_.pack_start(pages_, true, true);
+
+    buttons_.set_layout(Gtk::BUTTONBOX_END);
+    buttons_.set_spacing(8);
+    buttons_.set_border_width(6);
+    buttons_.set_size_request(-1, 40);
+    okButton_.set_name("Button1");
+    okButton_.set_label("OK");
+    cancelButton_.set_name("Button2");
+    cancelButton_.set_label("Cancel");
+    okButton_.signal_clicked().connect(sigc::mem_fun(*this, &ConfigurationDialog::confirm));
+    cancelButton_.signal_clicked().connect(sigc::mem_fun(*this, &ConfigurationDialog::cancel));
+    buttons_.pack_start(okButton_);
+    buttons_.pack_start(cancelButton_);
+    root_.pack_start(buttons_, false, false);
     add(root_);
     root_.show_all();
 }
 
-void ConfigurationDialog::buildFavoritesPage() {
-    favoritesPage_.set_border_width(8);
-    favoritesHeading_.set_name("Label14");
-    favoritesHeading_.set_text("Favorites management");
-    favoritesHeading_.set_xalign(0);
-    favoritesPage_.pack_start(favoritesHeading_, false, false);
-
-    addGroup_.set_name("GroupBox2");
-    addGroup_.set_label("Add favorite");
-    addGrid_.set_row_spacing(4);
-    addGrid_.set_column_spacing(6);
-    addGrid_.set_border_width(6);
-    struct Field {
-        Gtk::Label& label;
-        const char* labelName;
-        const char* caption;
-        Gtk::Entry& entry;
-        const char* entryName;
-    } fields[] = {{titleLabel_, "Label20", "Title:", favoriteTitle_, "Edit2"},
-                  {addressLabel_, "Label19", "URL:", favoriteAddress_, "Edit3"}};
-    int row = 0;
-    for (Field& f : fields) {
-        f.label.set_name(f.labelName);
-        f.label.set_text(f.caption);
-        f.label.set_xalign(0);
-        f.label.set_mnemonic_widget(f.entry);
-        f.entry.set_name(f.entryName);
-        f.entry.set_hexpand(true);
-        f.entry.get_accessible()->set_name(f.caption);
-        addGrid_.attach(f.label, 0, row);
-        addGrid_.attach(f.entry, 1, row);
-        ++row;
+void ConfigurationDialog::buildHomePage() {
+    homePage_.set_border_width(8);
+    homePage_.pack_start(heading("Label1", "Home pages configuration"), false, false);
+    homePage_.pack_start(
+        label("Label15", "At program startup earch home page will be loaded automatically.", true),
+        false, false);
+    auto* grid = Gtk::manage(new Gtk::Grid());
+    grid->set_row_spacing(4);
+    grid->set_column_spacing(6);
+    for (int n = 1; n <= 4; ++n) {
+        Gtk::Label& caption =
+            label(numbered("Label", n + 6).c_str(), "Browser " + std::to_string(n) + ":");
+        caption.set_mnemonic_widget(combos_[n - 1]->entry());
+        Gtk::Button& current = button(numbered("Button", n + 2).c_str(), "Current");
+        current.get_accessible()->set_name("Current address of browser " + std::to_string(n));
+        current.signal_clicked().connect([this, n] { takeCurrentAddress(n); });
+        grid->attach(caption, 0, n - 1);
+        grid->attach(*combos_[n - 1], 1, n - 1);
+        grid->attach(current, 2, n - 1);
     }
-    addGroup_.add(addGrid_);
-    favoritesPage_.pack_start(addGroup_, false, false);
+    homePage_.pack_start(*grid, false, false);
+
+    auto* group = Gtk::manage(new Gtk::Frame("Home pages on new browser windows"));
+    group->set_name("GroupBox1");
+    auto* box = Gtk::manage(new Gtk::Box(Gtk::ORIENTATION_VERTICAL, 4));
+    box->set_border_width(6);
+    box->pack_start(label("Label11",
+                          "Write the URL that you want to navigate in a new window at Zeredezu "
+                          "Tetrapane startup, then press \"add\"",
+                          true),
+                    false, false);
+    auto* addRow = Gtk::manage(new Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, 6));
+    startupEntry_.set_name("Edit1");
+    startupEntry_.get_accessible()->set_name("Address to open at startup");
+    startupEntry_.signal_activate().connect(
+        sigc::mem_fun(*this, &ConfigurationDialog::addStartupPage));
+    Gtk::Button& add = button("Button7", "Add");
+    add.signal_clicked().connect(sigc::mem_fun(*this, &ConfigurationDialog::addStartupPage));
+    addRow->pack_start(startupEntry_, true, true);
+    addRow->pack_start(add, false, false);
+    box->pack_start(*addRow, false, false);
+    Gtk::Label& listCaption =
+        label("Label12", "URLs list, that will loaded in new browser at startup.");
+    listCaption.set_mnemonic_widget(startupList_);
+    box->pack_start(listCaption, false, false);
+
+    auto* listRow = Gtk::manage(new Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, 6));
+    startupList_.set_name("ListBox1");
+    startupList_.get_accessible()->set_name("Pages opened at startup");
+    startupList_.set_model(startupPages_);
+    startupList_.append_column("", listColumns_.text);
+    startupList_.set_headers_visible(false);
+    startupList_.get_selection()->set_mode(Gtk::SELECTION_MULTIPLE);
+    auto* scroll = Gtk::manage(new Gtk::ScrolledWindow());
+    scroll->set_policy(Gtk::POLICY_AUTOMATIC, Gtk::POLICY_AUTOMATIC);
+    scroll->set_shadow_type(Gtk::SHADOW_IN);
+    scroll->set_size_request(-1, 80);
+    scroll->add(startupList_);
+    listRow->pack_start(*scroll, true, true);
+    auto* listButtons = Gtk::manage(new Gtk::Box(Gtk::ORIENTATION_VERTICAL, 4));
+    Gtk::Button& remove = button("Button8", "Delete");
+    remove.signal_clicked().connect(sigc::mem_fun(*this, &ConfigurationDialog::deleteStartupPages));
+    Gtk::Button& removeAll = button("Button9", "Delete all");
+    removeAll.signal_clicked().connect(
+        sigc::mem_fun(*this, &ConfigurationDialog::deleteAllStartupPages));
+    listButtons->pack_start(remove, false, false);
+    listButtons->pack_start(removeAll, false, false);
+    listRow->pack_start(*listButtons, false, false);
+    box->pack_start(*listRow, true, true);
+    group->add(*box);
+    homePage_.pack_start(*group, true, true);
 }
+
+void ConfigurationDialog::buildSearchPage() {
+    searchPage_.set_border_width(8);
+    searchPage_.pack_start(heading("Label2", "Searchers configuration."), false, false);
+    searchPage_.pack_start(
+        label("Label13",
+              "You can write your prefered searchers engines like Google, Yahoo, etc... for each "
+              "browser of Zeredezu Tetrapane. When you click on the search button of some "
+              "browser, it will navigate to the search page.",
+              true),
+        false, false);
+    auto* grid = Gtk::manage(new Gtk::Grid());
+    grid->set_row_spacing(4);
+    grid->set_column_spacing(6);
+    for (int n = 1; n <= 4; ++n) {
+        Gtk::Label& caption =
+            label(numbered("Label", n + 2).c_str(), "Browser " + std::to_string(n) + ":");
+        caption.set_mnemonic_widget(combos_[n + 3]->entry());
+        grid->attach(caption, 0, n - 1);
+        grid->attach(*combos_[n + 3], 1, n - 1);
+    }
+    searchPage_.pack_start(*grid, false, false);
+}
+
+void ConfigurationDialog::buildHistoryPage() {
+    historyPage_.set_border_width(8);
+    historyPage_.pack_start(heading("Label21", "Navigation history"), false, false);
+    Gtk::Label& caption = label("Label22", "Visited web pages:");
+    caption.set_mnemonic_widget(memo_);
+    historyPage_.pack_start(caption, false, false);
+    memo_.set_name("Memo1");
+    memo_.get_accessible()->set_name("Visited web pages");
+    memo_.set_wrap_mode(Gtk::WRAP_NONE);
+    memo_.set_monospace(false);
+    auto* scroll = Gtk::manage(new Gtk::ScrolledWindow());
+    scroll->set_policy(Gtk::POLICY_ALWAYS, Gtk::POLICY_ALWAYS);
+    scroll->set_overlay_scrolling(false);
+    scroll->set_shadow_type(Gtk::SHADOW_IN);
+    scroll->add(memo_);
+    historyPage_.pack_start(*scroll, true, true);
+    Gtk::Button& clear = button("Button14", "Delete history");
+    clear.set_halign(Gtk::ALIGN_START);
+    clear.signal_clicked().connect(sigc::mem_fun(*this, &ConfigurationDialog::deleteHistory));
+    historyPage_.pack_start(clear, false, false);
+}
+
+std::string ConfigurationDialog::comboText(int index) const { return combos_[index]->text(); }
+
+void ConfigurationDialog::on_realize() {
+    Gtk::Window::on_realize();
+    // A fixed dialog: window managers that honour the hints show only the
+    // close box and offer no maximising or minimising.
+    if (Glib::RefPtr<Gdk::Window> window = get_window())
+        window->set_functions(Gdk::FUNC_MOVE | Gdk::FUNC_CLOSE);
+}
+
+void ConfigurationDialog::on_show() {
+    loadFromSettings();
+    Gtk::Window::on_show();
+}
+
+void ConfigurationDialog::loadFromSettings() {
+    favorites_.reloadTree();
+    const ProfileFile file(paths_.settingsFile());
+    loading_ = true;
+    for (int i = 0; i < 8; ++i) {
+        combos_[i]->closeList();
+        const char* key = i < 4 ? "URLinicio" : "URLBuscador";
+        combos_[i]->setText(file.readString(kFormSection, numbered(key, i % 4 + 1), ""));
+    }
+    startupPages_->clear();
+    for (const std::string& line : file.readSectionValues(kStartupSection)) {
+        // Only the key is cut off: a page holding "=" is shown whole.
+        const std::size_t equals = line.find('=');
+        (*startupPages_->append())[listColumns_.text] =
+            equals == std::string::npos ? line : line.substr(equals + 1);
+    }
+    loading_ = false;
+    favorites_.resetTarget();
+    // A long history takes the text box a while to lay out, so it is filled
+    // only when its page is shown.
+    memoFilled_ = false;
+    memo_.get_buffer()->set_text("");
+    if (currentPage() == History) fillMemo();
+}
+
+void ConfigurationDialog::fillMemo() {
+    if (memoFilled_) return;
+    memoFilled_ = true;
+    std::string lines;
+    for (const std::string& entry : host_.typedHistory().entries()) {
+        if (!lines.empty()) lines += '\n';
+        lines += entry;
+    }
+    memo_.get_buffer()->set_text(lines);
+}
+
+void ConfigurationDialog::confirm() {
+    try {
+        ProfileFile file(paths_.settingsFile());
+        for (int n = 1; n <= 4; ++n) host_.setHomePage(n, comboText(n - 1));
+        for (int n = 1; n <= 4; ++n)
+            file.writeString(kFormSection, numbered("URLinicio", n), comboText(n - 1));
+        file.eraseSection(kStartupSection);
+        int key = 1;
+        for (const Gtk::TreeModel::Row& row : startupPages_->children())
+            file.writeString(kStartupSection, std::to_string(key++),
+                             Glib::ustring(row[listColumns_.text]).raw());
+        for (int n = 1; n <= 4; ++n) host_.setSearchPage(n, comboText(n + 3));
+        for (int n = 1; n <= 4; ++n)
+            file.writeString(kFormSection, numbered("URLBuscador", n), comboText(n + 3));
+    } catch (const ProfileWriteError& e) {
+        // What was written stays written; the dialog stays open.
+        tell(e.what());
+        return;
+    }
+    host_.rebuildFavoritesMenu();
+    processMessages();
+    hide();
+}
+
+void ConfigurationDialog::cancel() { hide(); }
 
 bool ConfigurationDialog::on_delete_event(GdkEventAny*) {
     hide();
     return true;
 }
 
-void ConfigurationDialog::setFavoriteFields(const std::string& title, const std::string& address) {
-    favoriteTitle_.set_text(title);
-    favoriteAddress_.set_text(address);
+void ConfigurationDialog::takeCurrentAddress(int pane) {
+    combos_[pane - 1]->entry().set_text(host_.addressText(pane));
+}
+
+void ConfigurationDialog::addStartupPage() {
+    const std::string text(trimBlanks(startupEntry_.get_text().raw()));
+    if (text.empty()) return;
+    (*startupPages_->append())[listColumns_.text] = text;
+}
+
+void ConfigurationDialog::deleteStartupPages() {
+    std::vector<Gtk::TreeModel::Path> selected = startupList_.get_selection()->get_selected_rows();
+    // From the last up, so the paths of those still to go stay valid.
+    for (auto it = selected.rbegin(); it != selected.rend(); ++it)
+        if (Gtk::TreeModel::iterator row = startupPages_->get_iter(*it)) startupPages_->erase(row);
+}
+
+void ConfigurationDialog::deleteAllStartupPages() { startupPages_->clear(); }
+
+void ConfigurationDialog::deleteHistory() {
+    if (dialogs().messageBox("The historial will be deleted.\n\xC2\xBF"
+                             "Do you really want to delete?",
+                             "Confirmation", Buttons::YesNo, Icon::Warning) != Answer::Yes)
+        return;
+    memo_.get_buffer()->set_text("");
+    memoFilled_ = true;
+    // The four address boxes share one list.
+    host_.typedHistory().clear();
+    for (WindowHandle window : host_.detachedWindowHandles()) {
+        try {
+            WindowTable::sendMessage(window, WM_HISTORY_CLEAR);
+        } catch (const std::exception&) {
+            // One window's failure does not keep the others from hearing.
+        }
+        processMessages();
+    }
+    if (!saveHistoryFile(TypedHistory::kFileName, TypedHistory()))
+        tell(std::string("Cannot create file ") + TypedHistory::kFileName);
 }
 
 }  // namespace tp

@@ -1,0 +1,471 @@
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "GuiFixture.h"
+#include "app/AppWindows.h"
+#include "app/MainWindow.h"
+#include "favorites/ConfigurationDialog.h"
+#include "favorites/ConfigurationHost.h"
+#include "pane/AddressBox.h"
+#include "pane/HistoryModel.h"
+#include "platform/WidgetLookup.h"
+#include "platform/WindowTable.h"
+
+namespace fs = std::filesystem;
+
+namespace tp::test {
+
+namespace {
+
+template <typename W>
+W& widget(Gtk::Widget& root, const std::string& name) {
+    auto* w = dynamic_cast<W*>(findWidget(root, name));
+    if (!w) throw std::runtime_error("no widget " + name);
+    return *w;
+}
+
+std::string readFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// The main window as the dialog sees it, recorded.
+class RecordingHost : public ConfigurationHost {
+  public:
+    std::string addressText(int pane) override { return "typed " + std::to_string(pane); }
+    HistoryModel& typedHistory() override { return history; }
+    void setHomePage(int pane, const std::string& a) override { homes.at(pane - 1) = a; }
+    void setSearchPage(int pane, const std::string& a) override { searches.at(pane - 1) = a; }
+    std::vector<WindowHandle> detachedWindowHandles() override { return windows; }
+    void rebuildFavoritesMenu() override { ++rebuilds; }
+    std::string explorerFavoritesFolder() override { return explorer; }
+
+    HistoryModel history;
+    std::array<std::string, 4> homes, searches;
+    std::vector<WindowHandle> windows;
+    int rebuilds = 0;
+    std::string explorer;
+};
+
+}  // namespace
+
+class Configuration : public GuiTest {
+  protected:
+    void SetUp() override {
+        fs::create_directories(root());
+        dialog_ = std::make_unique<ConfigurationDialog>(Paths(programFolder()), host_);
+        dialog_->selectPage(ConfigurationDialog::Favorites);
+    }
+    void TearDown() override { dialog_.reset(); }
+    fs::path root() const { return fs::path(programFolder()) / "favoritos TX"; }
+    ConfigurationDialog& dialog() { return *dialog_; }
+    FavoritesPage& page() { return dialog_->favoritesPage(); }
+    std::string comboText(int n) {
+        return widget<AddressBox>(dialog(), "ComboBox" + std::to_string(n)).text();
+    }
+    void setCombo(int n, const std::string& text) {
+        widget<AddressBox>(dialog(), "ComboBox" + std::to_string(n)).entry().set_text(text);
+    }
+    std::vector<std::string> startupList() {
+        std::vector<std::string> out;
+        auto& list = widget<Gtk::TreeView>(dialog(), "ListBox1");
+        for (const auto& row : list.get_model()->children()) {
+            Glib::ustring text;
+            row.get_value(0, text);
+            out.push_back(text);
+        }
+        return out;
+    }
+    std::string memo() {
+        dialog().selectPage(ConfigurationDialog::History);
+        return widget<Gtk::TextView>(dialog(), "Memo1").get_buffer()->get_text();
+    }
+    // Shows the dialog, runs `during` while it is up.
+    void show(const std::function<void()>& during = {}) {
+        dialogs_.whileModal = [&](Gtk::Window&) {
+            if (during) during();
+        };
+        dialogs().showModal(dialog());
+        dialogs_.whileModal = {};
+    }
+    // The texts of the tree's nodes at one level (placeholders left out).
+    std::vector<std::string> level(const Gtk::TreeNodeChildren& children) {
+        std::vector<std::string> out;
+        for (const auto& row : children) {
+            bool placeholder = false;
+            row.get_value(3, placeholder);
+            if (placeholder) continue;
+            Glib::ustring text;
+            row.get_value(1, text);
+            out.push_back(text);
+        }
+        return out;
+    }
+    Gtk::TreeModel::iterator node(const std::string& text, Gtk::TreeModel::iterator parent = {}) {
+        auto model = page().tree().get_model();
+        const auto children = parent ? parent->children() : model->children();
+        for (auto it = children.begin(); it != children.end(); ++it) {
+            Glib::ustring t;
+            it->get_value(1, t);
+            if (t == text) return it;
+        }
+        throw std::runtime_error("no node " + text);
+    }
+    void click(const Gtk::TreeModel::iterator& it) { page().tree().get_selection()->select(it); }
+
+    RecordingHost host_;
+    std::unique_ptr<ConfigurationDialog> dialog_;
+};
+
+TEST_F(Configuration, OkWritesThePagesAndTheRenumberedStartupList) {
+    writeSettings(
+        "[Form1]\nURLinicio2=http://old.example/\n[PaginasAIniciar]\n7=http://a.example/\n"
+        "8=http://b.example/?x=1&y=2\n9=http://c.example/\n[Other]\nkeep=1\n");
+    show([&] {
+        EXPECT_EQ(comboText(2), "http://old.example/");
+        EXPECT_EQ(startupList(),
+                  (std::vector<std::string>{"http://a.example/", "http://b.example/?x=1&y=2",
+                                            "http://c.example/"}));
+        for (int n = 1; n <= 8; ++n)
+            setCombo(n, n == 3 ? "" : "http://p" + std::to_string(n) + "/");
+        auto& list = widget<Gtk::TreeView>(dialog(), "ListBox1");
+        list.get_selection()->select(Gtk::TreeModel::Path("1"));
+        widget<Gtk::Button>(dialog(), "Button8").clicked();
+        // Blanks only add nothing; Enter adds like the button, trimmed.
+        auto& entry = widget<Gtk::Entry>(dialog(), "Edit1");
+        entry.set_text("   ");
+        entry.activate();
+        entry.set_text("  http://d.example/?q=a=b ");
+        widget<Gtk::Button>(dialog(), "Button7").clicked();
+        EXPECT_EQ(entry.get_text(), "  http://d.example/?q=a=b ") << "not cleared";
+        widget<Gtk::Button>(dialog(), "Button1").clicked();
+        EXPECT_FALSE(dialog().get_visible());
+    });
+    const std::string ini = readSettings();
+    for (int n = 1; n <= 8; ++n) {
+        const std::string key =
+            (n <= 4 ? "URLinicio" : "URLBuscador") + std::to_string((n - 1) % 4 + 1);
+        EXPECT_NE(ini.find(key + "=" + (n == 3 ? "" : "http://p" + std::to_string(n) + "/") + "\n"),
+                  std::string::npos)
+            << key << "\n"
+            << ini;
+    }
+    EXPECT_NE(ini.find("[PaginasAIniciar]\n1=http://a.example/\n2=http://c.example/\n"
+                       "3=http://d.example/?q=a=b\n"),
+              std::string::npos)
+        << ini;
+    EXPECT_EQ(ini.find("7="), std::string::npos);
+    EXPECT_NE(ini.find("keep=1"), std::string::npos);
+    EXPECT_EQ(host_.homes[0], "http://p1/");
+    EXPECT_EQ(host_.homes[2], "");
+    EXPECT_EQ(host_.searches[3], "http://p8/");
+    EXPECT_EQ(host_.rebuilds, 1);
+}
+
+TEST_F(Configuration, TheCloseBoxWritesNothingAndTheNextShowingReloads) {
+    writeSettings("[Form1]\nURLinicio1=http://saved.example/\n");
+    const std::string before = readSettings();
+    show([&] {
+        setCombo(1, "http://typed.example/");
+        widget<Gtk::Button>(dialog(), "Button9").clicked();
+        dialog().close();
+        pump(10);
+        EXPECT_FALSE(dialog().get_visible());
+    });
+    EXPECT_EQ(readSettings(), before);
+    show([&] { EXPECT_EQ(comboText(1), "http://saved.example/"); });
+    show([&] {
+        setCombo(1, "http://typed.example/");
+        widget<Gtk::Button>(dialog(), "Button2").clicked();  // Cancel
+    });
+    EXPECT_EQ(readSettings(), before);
+    EXPECT_EQ(host_.rebuilds, 0);
+}
+
+TEST_F(Configuration, ARefusedWriteKeepsTheDialogOpenWithItsMessage) {
+    writeSettings("[Form1]\n");
+    fs::remove(settingsFile());
+    fs::create_directory(settingsFile());  // a folder cannot be replaced by a file
+    show([&] {
+        widget<Gtk::Button>(dialog(), "Button1").clicked();
+        EXPECT_TRUE(dialog().get_visible());
+    });
+    ASSERT_EQ(dialogs_.boxes.size(), 1u);
+    EXPECT_EQ(dialogs_.boxes[0].text, "Unable to write to " + settingsFile());
+    EXPECT_EQ(host_.rebuilds, 0);
+}
+
+TEST_F(Configuration, CurrentAndTheHintFollowTheUser) {
+    show([&] {
+        auto& combo = widget<AddressBox>(dialog(), "ComboBox3");
+        EXPECT_EQ(combo.get_tooltip_text(), "") << "loading sets no hint";
+        widget<Gtk::Button>(dialog(), "Button5").clicked();
+        EXPECT_EQ(comboText(3), "typed 3");
+        EXPECT_EQ(combo.get_tooltip_text(), "typed 3");
+    });
+}
+
+TEST_F(Configuration, DeleteHistoryAsksThenEmptiesEverythingAndTellsTheWindows) {
+    host_.history.assign({"http://one.example/", "http://two.example/"});
+    std::ofstream(fs::path(programFolder()) / "kTroVZ.pdi") << "http://one.example/\r\n";
+    std::vector<unsigned> received;
+    WindowHandle a = WindowTable::add([&](unsigned m) { received.push_back(m); });
+    WindowHandle gone = WindowTable::add([](unsigned) {});
+    WindowTable::remove(gone);
+    WindowHandle b = WindowTable::add([&](unsigned m) { received.push_back(m + 1); });
+    host_.windows = {a, gone, b};
+    show([&] {
+        EXPECT_EQ(memo(), "http://one.example/\nhttp://two.example/");
+        widget<Gtk::Button>(dialog(), "Button14").clicked();  // answered No
+        EXPECT_EQ(memo(), "http://one.example/\nhttp://two.example/");
+        EXPECT_EQ(host_.history.entries().size(), 2u);
+        EXPECT_TRUE(received.empty());
+        EXPECT_FALSE(readFile(fs::path(programFolder()) / "kTroVZ.pdi").empty());
+
+        // Edits of the memo are never saved.
+        widget<Gtk::TextView>(dialog(), "Memo1").get_buffer()->set_text("typed in");
+        dialogs_.answers = {Answer::Yes};
+        widget<Gtk::Button>(dialog(), "Button14").clicked();
+    });
+    ASSERT_EQ(dialogs_.boxes.size(), 2u);
+    EXPECT_EQ(dialogs_.boxes[0].text,
+              "The historial will be deleted.\n\xC2\xBF"
+              "Do you really want to delete?");
+    EXPECT_EQ(dialogs_.boxes[0].caption, "Confirmation");
+    EXPECT_EQ(dialogs_.boxes[0].buttons, Buttons::YesNo);
+    EXPECT_EQ(dialogs_.boxes[0].icon, Icon::Warning);
+    EXPECT_EQ(memo(), "");
+    EXPECT_TRUE(host_.history.entries().empty());
+    EXPECT_EQ(received, (std::vector<unsigned>{WM_HISTORY_CLEAR, WM_HISTORY_CLEAR + 1}));
+    EXPECT_EQ(readFile(fs::path(programFolder()) / "kTroVZ.pdi"), "");
+    WindowTable::remove(a);
+    WindowTable::remove(b);
+}
+
+TEST_F(Configuration, TheTreeListsFoldersFirstAndReadsEachLevelWhenExpanded) {
+    fs::create_directories(root() / "b" / "inner");
+    fs::create_directories(root() / "A");
+    std::ofstream(root() / "z.url") << "x";
+    std::ofstream(root() / "c.url") << "x";
+    std::ofstream(root() / "News.URL") << "x";
+    show([&] {
+        auto model = page().tree().get_model();
+        EXPECT_EQ(level(model->children()), (std::vector<std::string>{"A", "b", "c", "z"}));
+        EXPECT_EQ(widget<Gtk::Label>(dialog(), "Label18").get_text(), "Crear en: favoritos TX/");
+        auto b = node("b");
+        page().tree().expand_row(model->get_path(b), false);
+        EXPECT_EQ(level(b->children()), std::vector<std::string>{"inner"});
+        // Collapsing forgets; the next expansion reads the disk again.
+        page().tree().collapse_row(model->get_path(b));
+        std::ofstream(root() / "b" / "new.url") << "x";
+        page().tree().expand_row(model->get_path(b), false);
+        EXPECT_EQ(level(b->children()), (std::vector<std::string>{"inner", "new"}));
+        click(node("new", b));
+        EXPECT_EQ(page().currentItemPath(), (root() / "b" / "new.url").string());
+        EXPECT_EQ(widget<Gtk::Label>(dialog(), "Label18").get_text(), "Crear en: favoritos TX/b/");
+    });
+    // Every showing starts at the root again.
+    show([&] {
+        EXPECT_EQ(page().targetFolder(), "favoritos TX");
+        EXPECT_EQ(page().currentItemPath(), root().string());
+    });
+}
+
+TEST_F(Configuration, AddWritesTheShortcutWhereTheClickPointed) {
+    fs::create_directories(root() / "News");
+    show([&] {
+        // Empty title or address: the message, nothing written.
+        page().setFavoriteFields("  ", "http://x.example/");
+        widget<Gtk::Button>(dialog(), "Button11").clicked();
+        EXPECT_EQ(dialogs_.boxes.back().text,
+                  "Please, write a title an a web address to add a favorite.");
+        // Straight after opening: into the root, node at the top level.
+        page().setFavoriteFields(" a/b:c ", "http://abc.example/?q=1");
+        widget<Gtk::Button>(dialog(), "Button11").clicked();
+        EXPECT_EQ(readFile(root() / "a.b.c.url"),
+                  "[DEFAULT]\r\nBASEURL=http://abc.example/?q=1\r\n\r\n[ZeredezuShortcut]\r\n"
+                  "URL=http://abc.example/?q=1\r\n");
+        EXPECT_EQ(page().favoriteTitle(), "");
+        EXPECT_EQ(level(page().tree().get_model()->children()),
+                  (std::vector<std::string>{"News", "a.b.c"}));
+        // After a click on a folder: into it, under its node.
+        auto news = node("News");
+        click(news);
+        page().setFavoriteFields("Daily", "http://daily.example/");
+        widget<Gtk::Button>(dialog(), "Button11").clicked();
+        EXPECT_TRUE(fs::exists(root() / "News" / "Daily.url"));
+        EXPECT_EQ(level(news->children()), std::vector<std::string>{"Daily"});
+        // A click on that favorite: next to it, replacing a file of the name.
+        click(node("Daily", news));
+        page().setFavoriteFields("Daily", "http://other.example/");
+        widget<Gtk::Button>(dialog(), "Button11").clicked();
+        EXPECT_NE(readFile(root() / "News" / "Daily.url").find("URL=http://other.example/"),
+                  std::string::npos);
+        EXPECT_EQ(level(news->children()), std::vector<std::string>{"Daily"});
+    });
+}
+
+TEST_F(Configuration, CreateFolderTwiceThenRenameOnlyEndsTheNaming) {
+    show([&] {
+        widget<Gtk::Button>(dialog(), "Button12").clicked();
+        EXPECT_TRUE(fs::is_directory(root() / "Nueva Carpeta1"));
+        EXPECT_TRUE(page().editing());
+        widget<Gtk::Button>(dialog(), "Button12").clicked();
+        EXPECT_TRUE(fs::is_directory(root() / "Nueva Carpeta2"));
+        EXPECT_FALSE(fs::exists(root() / "Nueva Carpeta1" / "Nueva Carpeta2"));
+        EXPECT_EQ(level(page().tree().get_model()->children()),
+                  (std::vector<std::string>{"Nueva Carpeta1", "Nueva Carpeta2"}));
+        EXPECT_TRUE(page().editing());
+        // The first Rename only completes the naming; the second edits.
+        widget<Gtk::Button>(dialog(), "Button16").clicked();
+        EXPECT_FALSE(page().editing());
+        EXPECT_FALSE(page().folderJustCreated());
+        widget<Gtk::Button>(dialog(), "Button16").clicked();
+        EXPECT_TRUE(page().editing());
+    });
+}
+
+TEST_F(Configuration, RenamesStayInsideTheirFolderAndNeverReplace) {
+    fs::create_directories(root() / "Sports");
+    std::ofstream(root() / "Bank.url") << "bank";
+    std::ofstream(root() / "Shop.url") << "shop";
+    show([&] {
+        auto& cell =
+            *dynamic_cast<Gtk::CellRendererText*>(page().tree().get_column(0)->get_cells().back());
+        auto path = [&](const std::string& text) {
+            return page().tree().get_model()->get_path(node(text)).to_string();
+        };
+        struct Case {
+            std::string from, to;
+            bool renamed;
+        } cases[] = {
+            {"Bank", "Money", true},   {"Money", "../Out", false}, {"Money", "..", false},
+            {"Money", "", false},      {"Money", ".", false},      {"Money", "Shop", false},
+            {"Sports", "Games", true}, {"Games", "a/b", false},
+        };
+        for (const Case& c : cases) {
+            g_signal_emit_by_name(cell.gobj(), "edited", path(c.from).c_str(), c.to.c_str());
+            const std::string shown = c.renamed ? c.to : c.from;
+            EXPECT_NO_THROW(node(shown)) << c.from << " -> " << c.to;
+        }
+        EXPECT_EQ(readFile(root() / "Money.url"), "bank");
+        EXPECT_EQ(readFile(root() / "Shop.url"), "shop");
+        EXPECT_TRUE(fs::is_directory(root() / "Games"));
+        EXPECT_FALSE(fs::exists(fs::path(programFolder()) / "Out.url"));
+    });
+}
+
+TEST_F(Configuration, DeleteAFavoriteAtOnceAFolderAfterAsking) {
+    fs::create_directories(root() / "Old" / "Inner");
+    std::ofstream(root() / "Bank.url") << "bank";
+    show([&] {
+        widget<Gtk::Button>(dialog(), "Button13").clicked();
+        EXPECT_EQ(dialogs_.boxes.back().text, "You have to select an item from the tree first.");
+        click(node("Bank"));
+        widget<Gtk::Button>(dialog(), "Button13").clicked();
+        EXPECT_FALSE(fs::exists(root() / "Bank.url"));
+        EXPECT_EQ(level(page().tree().get_model()->children()), std::vector<std::string>{"Old"});
+        const std::size_t boxes = dialogs_.boxes.size();
+        click(node("Old"));
+        widget<Gtk::Button>(dialog(), "Button13").clicked();  // answered No
+        EXPECT_TRUE(fs::exists(root() / "Old"));
+        dialogs_.answers = {Answer::Yes};
+        widget<Gtk::Button>(dialog(), "Button13").clicked();
+        ASSERT_EQ(dialogs_.boxes.size(), boxes + 2);
+        EXPECT_EQ(dialogs_.boxes.back().caption, "Confirmation");
+        EXPECT_FALSE(fs::exists(root() / "Old"));
+        EXPECT_TRUE(level(page().tree().get_model()->children()).empty());
+    });
+}
+
+TEST_F(Configuration, TheRootItselfIsNeverDeleted) {
+    show([&] {
+        // Adding selects the new node but leaves the target at the root.
+        page().setFavoriteFields("Bank", "http://bank.example/");
+        widget<Gtk::Button>(dialog(), "Button11").clicked();
+        ASSERT_EQ(page().currentItemPath(), root().string());
+        dialogs_.answers = {Answer::Yes};
+        widget<Gtk::Button>(dialog(), "Button13").clicked();
+        EXPECT_EQ(dialogs_.boxes.back().text, "You have to select an item from the tree first.");
+        EXPECT_TRUE(fs::exists(root() / "Bank.url"));
+    });
+}
+
+TEST_F(Configuration, ImportCopiesTheOtherBrowsersFolderAndRefreshes) {
+    const fs::path source = fs::path(programFolder()) / "wine" / "Favorites";
+    fs::create_directories(source / "Links");
+    std::ofstream(source / "Links" / "Shop.url") << "shop";
+    fs::remove_all(root());
+    host_.explorer = source.string();
+    show([&] {
+        widget<Gtk::Button>(dialog(), "Button10").clicked();  // answered No
+        EXPECT_FALSE(fs::exists(root()));
+        EXPECT_EQ(host_.rebuilds, 0);
+        dialogs_.answers = {Answer::Yes};
+        widget<Gtk::Button>(dialog(), "Button10").clicked();
+        EXPECT_EQ(dialogs_.boxes.back().text,
+                  "Zeredezu Eplorer favorites has been imported succesfully.");
+        EXPECT_TRUE(fs::exists(root() / "Favorites" / "Links" / "Shop.url"));
+        EXPECT_EQ(level(page().tree().get_model()->children()),
+                  std::vector<std::string>{"Favorites"});
+        EXPECT_EQ(host_.rebuilds, 1);
+        host_.explorer.clear();
+        dialogs_.answers = {Answer::Yes};
+        widget<Gtk::Button>(dialog(), "Button10").clicked();
+        EXPECT_EQ(dialogs_.boxes.back().text,
+                  "No such file or directory ->" + root().string() + "/");
+        EXPECT_EQ(host_.rebuilds, 2);
+    });
+    EXPECT_EQ(dialogs_.boxes[0].text,
+              "The Zeredezu Explorer favorites will be imported to Zeredezu Tetrapane.\nThe "
+              "importation will not delete any favorite or any file from your PC, the importation "
+              "acction is only a copy.\n\n\xC2\xBF"
+              "Do you really want to import them now?");
+}
+
+// With the whole program: the callers open the dialog on their pages.
+class ConfigurationInProgram : public GuiTest {};
+
+TEST_F(ConfigurationInProgram, TheSearchButtonsYesOpensTheSearchersPage) {
+    writeSettings("[Form1]\nMostrarVentanaAyuda=0\nWindowState=0\nWidth=1000\nHeight=700\n");
+    startProgram();
+    std::vector<int> pages;
+    dialogs_.whileModal = [&](Gtk::Window&) {
+        pages.push_back(app_->windows().configuration->currentPage());
+    };
+    form().OpenConfigurationDialog(0);
+    form().configureSearchers();
+    EXPECT_EQ(dialogs_.modalWindows, (std::vector<std::string>{"configuracion", "configuracion"}));
+    EXPECT_EQ(pages, (std::vector<int>{0, 1}));
+}
+
+TEST_F(ConfigurationInProgram, AFavoriteAddedFromAPaneIsInTheMenuAfterOkAndOpensThere) {
+    writeSettings(
+        "[Form1]\nMostrarVentanaAyuda=0\nWindowState=0\nWidth=1000\nHeight=700\n"
+        "[PaginasAIniciar]\n");
+    fs::create_directories(fs::path(programFolder()) / "favoritos TX");
+    startProgram();
+    browser(2).location = "http://two.example/page";
+    browser(2).title = "Page two";
+    browser(2).NavigateComplete2.emit();
+    ConfigurationDialog& dialog = *app_->windows().configuration;
+    dialogs_.whileModal = [&](Gtk::Window&) {
+        EXPECT_EQ(dialog.currentPage(), ConfigurationDialog::Favorites);
+        EXPECT_EQ(dialog.favoriteTitle(), "Page two");
+        widget<Gtk::Button>(dialog, "Button11").clicked();
+        widget<Gtk::Button>(dialog, "Button1").clicked();
+    };
+    form().showFavorites(2);
+    form().favoritesMenu().menu().popdown();
+    form().addToFavorites();
+    EXPECT_TRUE(fs::exists(fs::path(programFolder()) / "favoritos TX" / "Page two.url"));
+    const auto& paths = form().favoritesMenu().paths();
+    ASSERT_EQ(paths.size(), 1u);
+    form().openFavorite(0);
+    EXPECT_EQ(browser(2).navigations.back(), "http://two.example/page");
+}
+
+}  // namespace tp::test
