@@ -9,6 +9,7 @@
 int main(int, char** argv) {
     // The program takes no arguments; the toolkit gets none either.
     int argc = 1;
+    tp::prepareWebEngine();
     Gtk::Main kit(argc, argv);
     Glib::set_application_name(tp::kApplicationTitle);
     tp::installEventLoopFilters();

@@ -301,6 +301,18 @@ private:
 
 }  // namespace
 
+void prepareWebEngine() {
+    // The engine hands its frames to the toolkit as GL textures when the
+    // toolkit can draw with GL. GTK 3 then paints the whole window through
+    // GL, and on X11 without a compositor a repaint after something covered
+    // the page (a tooltip, a drop-down list, another window) fills the
+    // background but not the engine's texture: grey blocks stay over the
+    // page until it draws a new frame. A bare window with one view shows the
+    // same. Without GL the engine's frames are plain image surfaces that the
+    // toolkit paints again on every expose. A GDK_GL the user set wins.
+    g_setenv("GDK_GL", "disable", FALSE);
+}
+
 void configureWebEngine() { sharedContext(); }
 
 std::unique_ptr<BrowserControl> WebKitBrowserFactory::create() {
