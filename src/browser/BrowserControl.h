@@ -22,6 +22,18 @@ inline constexpr int REFRESH_COMPLETELY = 3;
 
 class BrowserControl;
 
+// How a download that a browser started is going. Downloads go to the
+// desktop's download folder; see EngineDownloads.
+struct DownloadReport {
+    enum class State { Running, Finished, Failed };
+    State state = State::Running;
+    std::string name;                 // the file name it is saved under
+    std::string path;                 // where it went, once finished
+    unsigned long long received = 0;  // bytes so far
+    unsigned long long total = 0;     // 0 when the server did not say
+    std::string error;                // why it failed
+};
+
 // A page asks for a new window. The handler either cancels it or hosts it in
 // a browser it made with BrowserFactory::createRelated for this control.
 struct NewWindowRequest {
@@ -67,6 +79,7 @@ public:
     sigc::signal<void(int level)> SetSecureLockIcon;
     sigc::signal<void(const std::string& url)> BeforeNavigate2;
     sigc::signal<void(NewWindowRequest&)> NewWindow2;
+    sigc::signal<void(const DownloadReport&)> DownloadProgress;
 };
 
 // Makes browsers: the real engine in the program, a fake in GUI tests.

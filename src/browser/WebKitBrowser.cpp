@@ -4,6 +4,7 @@
 #include <webkit2/webkit2.h>
 
 #include "browser/AddressFixup.h"
+#include "browser/EngineDownloads.h"
 #include "browser/FindDialog.h"
 #include "platform/Dialogs.h"
 
@@ -18,7 +19,15 @@ WebKitWebContext* sharedContext() {
         WebKitWebsiteDataManager* manager = webkit_website_data_manager_new(
             "base-data-directory", data.c_str(), "base-cache-directory", cache.c_str(), nullptr);
         WebKitWebContext* ctx = webkit_web_context_new_with_website_data_manager(manager);
+        // Cookies live only in memory unless the engine is given a file;
+        // one file, shared by every view of the program.
+        g_mkdir_with_parents(data.c_str(), 0700);
+        const std::string cookies = data + "/cookies.sqlite";
+        webkit_cookie_manager_set_persistent_storage(
+            webkit_website_data_manager_get_cookie_manager(manager), cookies.c_str(),
+            WEBKIT_COOKIE_PERSISTENT_STORAGE_SQLITE);
         g_object_unref(manager);
+        handleDownloads(ctx);
         return ctx;
     }();
     return context;
@@ -47,11 +56,13 @@ public:
         g_object_ref_sink(view_);
         if (!related) applySettings(view_);
         widget_ = Glib::wrap(raw);
+        setBrowserOfView(view_, this);
         connectSignals();
     }
 
     ~WebKitBrowser() override {
         for (gulong id : handlers_) g_signal_handler_disconnect(view_, id);
+        setBrowserOfView(view_, nullptr);
         findDialog_.reset();
         if (GtkWidget* parent = gtk_widget_get_parent(GTK_WIDGET(view_)))
             gtk_container_remove(GTK_CONTAINER(parent), GTK_WIDGET(view_));

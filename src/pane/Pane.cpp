@@ -1,5 +1,6 @@
 #include "pane/Pane.h"
 
+#include "pane/DownloadText.h"
 #include "pane/PaneRules.h"
 #include "platform/Artwork.h"
 #include "platform/Dialogs.h"
@@ -242,6 +243,8 @@ void Pane::connectBrowser() {
     connections_.push_back(
         b.SetSecureLockIcon.connect([this](int level) { lock_.set_visible(level > 0); }));
     connections_.push_back(b.NavigateComplete2.connect([this] { onNavigateComplete(); }));
+    connections_.push_back(b.DownloadProgress.connect(
+        [this](const DownloadReport& r) { statusLabel_.set_text(downloadStatusText(r)); }));
 }
 
 void Pane::onTitleChange() { addressBox_.setText(addressToShow(browser_->LocationURL())); }
