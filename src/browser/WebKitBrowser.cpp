@@ -173,16 +173,28 @@ private:
                    b->StatusTextChange.emit(link);
                }
            });
-        on("decide-policy", +[](WebKitWebView*, WebKitPolicyDecision* decision,
-                                WebKitPolicyDecisionType type, gpointer self) -> gboolean {
-            if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) return FALSE;
-            auto* nav = WEBKIT_NAVIGATION_POLICY_DECISION(decision);
-            WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(nav);
-            WebKitURIRequest* request = webkit_navigation_action_get_request(action);
-            const gchar* uri = webkit_uri_request_get_uri(request);
-            static_cast<WebKitBrowser*>(self)->BeforeNavigate2.emit(uri ? uri : "");
-            return FALSE;  // never cancelled: the engine goes on as usual
-        });
+        on(
+            "decide-policy",
+            +[](WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
+                gpointer self) -> gboolean {
+                if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) {
+                    // The engine's own choice drops what it cannot show (an
+                    // archive, a program): such a response is a download.
+                    auto* response = WEBKIT_RESPONSE_POLICY_DECISION(decision);
+                    if (webkit_response_policy_decision_is_mime_type_supported(response))
+                        return FALSE;
+                    webkit_policy_decision_download(decision);
+                    return TRUE;
+                }
+                if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) return FALSE;
+                auto* nav = WEBKIT_NAVIGATION_POLICY_DECISION(decision);
+                WebKitNavigationAction* action =
+                    webkit_navigation_policy_decision_get_navigation_action(nav);
+                WebKitURIRequest* request = webkit_navigation_action_get_request(action);
+                const gchar* uri = webkit_uri_request_get_uri(request);
+                static_cast<WebKitBrowser*>(self)->BeforeNavigate2.emit(uri ? uri : "");
+                return FALSE;  // never cancelled: the engine goes on as usual
+            });
         on("create", +[](WebKitWebView*, WebKitNavigationAction* action,
                          gpointer self) -> GtkWidget* {
             return static_cast<WebKitBrowser*>(self)->createNewWindow(action);

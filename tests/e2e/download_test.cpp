@@ -81,12 +81,13 @@ TEST_F(OwnHome, DownloadsLandInTheDownloadFolderUnderFreeNamesAndCutOnesLeaveNot
     // The second copy arrives later, so it is the one that gets the number.
     startOn({"/files/archive.zip", "/broken.zip", "/other/archive.zip", "/blank"});
 
-    ASSERT_TRUE(waitFor([&] { return namesIn(downloads).count("archive (1).zip") == 1; }, 30000))
-        << "found: " << [&] {
-               std::string s;
-               for (const auto& n : namesIn(downloads)) s += "[" + n + "] ";
-               return s;
-           }();
+    const bool arrived =
+        waitFor([&] { return namesIn(downloads).count("archive (1).zip") == 1; }, 30000);
+    ASSERT_TRUE(arrived) << "found: " << [&] {
+        std::string s;
+        for (const auto& n : namesIn(downloads)) s += "[" + n + "] ";
+        return s;
+    }();
     EXPECT_EQ(readFile(downloads / "archive.zip"), first);
     EXPECT_EQ(readFile(downloads / "archive (1).zip"), second);
     // The cut download has had time to end; it left no file of any name.
