@@ -4,6 +4,7 @@
 #include <gtkmm.h>
 
 #include <csignal>
+#include <utility>
 
 #include "app/Constants.h"
 #include "app/ImageStore.h"
@@ -73,6 +74,17 @@ void Application::start() {
     o.signalSources.push_back(g_unix_signal_add(SIGHUP, closeMain, this));
 
     o.main->ShowFirstTime();
+    openAddresses(std::exchange(startAddresses_, {}));
+}
+
+void Application::openAddresses(const std::vector<std::string>& addresses) {
+    MainWindow* main = owned_->main.get();
+    if (!main) {
+        startAddresses_.insert(startAddresses_.end(), addresses.begin(), addresses.end());
+        return;
+    }
+    for (const std::string& address : addresses) main->openInDetachedWindow(address);
+    main->present();
 }
 
 void Application::run() {

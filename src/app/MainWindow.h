@@ -3,6 +3,7 @@
 #include <gtkmm.h>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -77,6 +78,10 @@ class MainWindow : public Gtk::Window, public PaneHost {
                             const std::string& address);
     // The maker's home page in a new detached window (the about box's link).
     void OpenMakerSite();
+    // An address from the command line or a link the user asked to open
+    // apart, in a new detached window; tests watch the requests here.
+    void openInDetachedWindow(const std::string& address);
+    std::function<void(const std::string& address)> detachedWindowRequested;
     void RebuildFavoritesMenu();
     void FetchAnnouncements();
 

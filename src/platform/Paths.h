@@ -14,6 +14,8 @@ public:
     static Paths forExecutable();
 
     const std::string& programFolder() const { return folder_; }
+    // The folder of the settings file and the favorites root.
+    const std::string& settingsFolder() const { return folder_; }
     std::string settingsFile() const { return folder_ + "/tetrapane.ini"; }
     std::string dataFolder() const { return folder_ + "/data"; }
     // The built-in start page; computed afresh, never stored in the settings.

@@ -72,7 +72,7 @@ class InstalledProgram {
 
     bool running() const { return pid_ > 0 && ::waitpid(pid_, nullptr, WNOHANG) == 0; }
 
-  private:
+    // Starts a copy that the caller waits for.
     pid_t launch(const std::vector<std::string>& args) {
         pid_t pid = ::fork();
         if (pid == 0) {
@@ -87,6 +87,7 @@ class InstalledProgram {
         return pid;
     }
 
+  private:
     static int wait(pid_t pid, int timeoutMs) {
         for (int waited = 0; waited < timeoutMs; waited += 20) {
             int status = 0;
