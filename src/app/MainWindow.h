@@ -57,6 +57,7 @@ class MainWindow : public Gtk::Window, public PaneHost {
     void showFourPanes() override;
     void showFavorites(int pane) override;
     void openInNewWindow(int pane) override;
+    void openLinkApart(const std::string& url) override;
     bool recordTypedAddress(int pane, const std::string& text) override;
 
     // The typed history the four address boxes share.
@@ -111,6 +112,7 @@ class MainWindow : public Gtk::Window, public PaneHost {
     void layoutPanes();
     void showPopupBlockerState();
     bool keyboardHook(GdkEvent* event);
+    bool onShortcutKey(GdkEventKey* event);
 
     Paths paths_;
     AppWindows& windows_;

@@ -10,3 +10,26 @@ void MainWindow::openInDetachedWindow(const std::string& address) {
 }
 
 }  // namespace tp
+
+namespace tp {
+
+void MainWindow::openLinkApart(const std::string& url) {
+    // The user asked for it, so the popup blocker has no say.
+    openInDetachedWindow(url);
+}
+
+bool MainWindow::onShortcutKey(GdkEventKey* event) {
+    if (event->type != GDK_KEY_PRESS) return false;
+    if (isQuitShortcut(*event)) {
+        close();
+        return true;
+    }
+    for (auto& pane : panes_) {
+        if (!pane->hasFocusWithin()) continue;
+        auto command = paneShortcut(*event, pane->addressEntry().has_focus());
+        return command && pane->runCommand(*command);
+    }
+    return false;
+}
+
+}  // namespace tp

@@ -3,6 +3,8 @@
 #include <gtkmm.h>
 #include <webkit2/webkit2.h>
 
+#include <algorithm>
+
 #include "browser/AddressFixup.h"
 #include "browser/EngineDownloads.h"
 #include "browser/FindDialog.h"
@@ -82,6 +84,15 @@ public:
         else webkit_web_view_reload(view_);
     }
     void Stop() override { webkit_web_view_stop_loading(view_); }
+
+    void Zoom(ZoomStep step) override {
+        // Steps of a tenth, within what stays readable and usable.
+        const double level = webkit_web_view_get_zoom_level(view_);
+        double next = 1.0;
+        if (step == ZoomStep::In) next = std::min(level * 1.1, 5.0);
+        if (step == ZoomStep::Out) next = std::max(level / 1.1, 0.25);
+        webkit_web_view_set_zoom_level(view_, next);
+    }
 
     void ExecWB(ExecCommand command, ExecOption option) override {
         switch (command) {
@@ -186,14 +197,40 @@ private:
                     webkit_policy_decision_download(decision);
                     return TRUE;
                 }
-                if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) return FALSE;
                 auto* nav = WEBKIT_NAVIGATION_POLICY_DECISION(decision);
                 WebKitNavigationAction* action =
                     webkit_navigation_policy_decision_get_navigation_action(nav);
                 WebKitURIRequest* request = webkit_navigation_action_get_request(action);
                 const gchar* uri = webkit_uri_request_get_uri(request);
+                // A middle click or Ctrl+click on a link opens it apart; the
+                // page stays where it is.
+                if (webkit_navigation_action_get_navigation_type(action) ==
+                        WEBKIT_NAVIGATION_TYPE_LINK_CLICKED &&
+                    (webkit_navigation_action_get_mouse_button(action) == 2 ||
+                     (webkit_navigation_action_get_modifiers(action) & GDK_CONTROL_MASK))) {
+                    webkit_policy_decision_ignore(decision);
+                    static_cast<WebKitBrowser*>(self)->OpenLinkApart.emit(uri ? uri : "");
+                    return TRUE;
+                }
+                if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) return FALSE;
                 static_cast<WebKitBrowser*>(self)->BeforeNavigate2.emit(uri ? uri : "");
                 return FALSE;  // never cancelled: the engine goes on as usual
+            });
+        on(
+            "scroll-event", +[](WebKitWebView*, GdkEventScroll* e, gpointer self) -> gboolean {
+                // Ctrl with the wheel zooms the page, as in other browsers.
+                if (!(e->state & GDK_CONTROL_MASK)) return FALSE;
+                auto* b = static_cast<WebKitBrowser*>(self);
+                double dx = 0, dy = 0;
+                if (e->direction == GDK_SCROLL_UP)
+                    dy = -1;
+                else if (e->direction == GDK_SCROLL_DOWN)
+                    dy = 1;
+                else if (e->direction == GDK_SCROLL_SMOOTH)
+                    gdk_event_get_scroll_deltas(reinterpret_cast<GdkEvent*>(e), &dx, &dy);
+                if (dy < 0) b->Zoom(ZoomStep::In);
+                if (dy > 0) b->Zoom(ZoomStep::Out);
+                return TRUE;
             });
         on("create", +[](WebKitWebView*, WebKitNavigationAction* action,
                          gpointer self) -> GtkWidget* {

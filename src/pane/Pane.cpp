@@ -138,6 +138,7 @@ void Pane::buildToolbar() {
     addressBox_.set_size_request(400, 24);
     addressBox_.onEnter = [this] { goToTypedAddress(); };
     addressBox_.onPick = [this](const std::string& entry) { pickTypedAddress(entry); };
+    addressBox_.onEscape = [this] { addressBox_.setText(addressToShow(browser_->LocationURL())); };
     toolbar_.put(addressBox_, kAddressLeft, 3);
     addressBox_.show();
 
@@ -243,6 +244,8 @@ void Pane::connectBrowser() {
     connections_.push_back(
         b.SetSecureLockIcon.connect([this](int level) { lock_.set_visible(level > 0); }));
     connections_.push_back(b.NavigateComplete2.connect([this] { onNavigateComplete(); }));
+    connections_.push_back(
+        b.OpenLinkApart.connect([this](const std::string& url) { host_.openLinkApart(url); }));
     connections_.push_back(b.DownloadProgress.connect(
         [this](const DownloadReport& r) { statusLabel_.set_text(downloadStatusText(r)); }));
 }
@@ -301,6 +304,12 @@ void Pane::layoutToolbar(int width) {
 }
 
 void Pane::setAddressWidth(int width) { addressBox_.set_size_request(std::max(width, 60), 24); }
+
+bool Pane::hasFocusWithin() const {
+    auto* window = dynamic_cast<const Gtk::Window*>(frame_.get_toplevel());
+    const Gtk::Widget* focus = window ? window->get_focus() : nullptr;
+    return focus && (focus == &frame_ || focus->is_ancestor(const_cast<Gtk::Layout&>(frame_)));
+}
 
 void Pane::setShowFourVisible(bool visible) { button(names_.showFour).set_visible(visible); }
 

@@ -25,6 +25,33 @@ ImageButton::ImageButton(const std::string& name, const std::string& picture, in
         release();
         return true;
     });
+
+    // The keyboard reaches the buttons too: Tab stops on each, Space and
+    // Enter run it as a click does, and the focused one wears a focus frame.
+    set_can_focus(true);
+    add_events(Gdk::KEY_PRESS_MASK);
+    signal_key_press_event().connect([this](GdkEventKey* e) {
+        switch (e->keyval) {
+            case GDK_KEY_space:
+            case GDK_KEY_KP_Space:
+            case GDK_KEY_Return:
+            case GDK_KEY_KP_Enter:
+            case GDK_KEY_ISO_Enter:
+                press();
+                release();
+                return true;
+            default:
+                return false;
+        }
+    });
+    signal_draw().connect(
+        [this](const Cairo::RefPtr<Cairo::Context>& cr) {
+            if (has_focus())
+                get_style_context()->render_focus(cr, 0, 0, get_allocated_width(),
+                                                  get_allocated_height());
+            return false;
+        },
+        true);
 }
 
 void ImageButton::setPicture(const std::string& picture) { image_.set(artwork(picture)); }
