@@ -19,6 +19,8 @@ int main(int argc, char** argv) {
     tp::prepareWebEngine();
     Gtk::Main kit(kitArgc, argv);
     Glib::set_application_name(tp::kApplicationTitle);
+    // The icon the desktop entry installs, named after the window's class.
+    Gtk::Window::set_default_icon_name("tetrapane");
     tp::installEventLoopFilters();
     try {
         tp::installStyleSheet();
