@@ -78,7 +78,6 @@ TEST_F(OwnHome, DownloadsLandInTheDownloadFolderUnderFreeNamesAndCutOnesLeaveNot
     cut.cutAfter = 100000;
     server.add("/broken.zip", cut);
     server.add("/blank", {colourPage("blank", "#ffffff")});
-    // The second copy arrives later, so it is the one that gets the number.
     startOn({"/files/archive.zip", "/broken.zip", "/other/archive.zip", "/blank"});
 
     const bool arrived =
@@ -88,8 +87,10 @@ TEST_F(OwnHome, DownloadsLandInTheDownloadFolderUnderFreeNamesAndCutOnesLeaveNot
         for (const auto& n : namesIn(downloads)) s += "[" + n + "] ";
         return s;
     }();
-    EXPECT_EQ(readFile(downloads / "archive.zip"), first);
-    EXPECT_EQ(readFile(downloads / "archive (1).zip"), second);
+    // Whichever finished first took the plain name; neither was replaced.
+    const std::set<std::string> contents{readFile(downloads / "archive.zip"),
+                                         readFile(downloads / "archive (1).zip")};
+    EXPECT_EQ(contents, (std::set<std::string>{first, second}));
     // The cut download has had time to end; it left no file of any name.
     ASSERT_TRUE(waitFor([&] { return namesIn(downloads).size() == 2; }, 10000));
     EXPECT_EQ(namesIn(downloads), (std::set<std::string>{"archive.zip", "archive (1).zip"}));

@@ -50,6 +50,8 @@ class Repaint : public ::testing::Test {
                 page = all;
                 while (page.top < all.bottom && shot.rgb(page.left, page.top) != kPageColour)
                     ++page.top;
+                // Pane 1 (top left) must be there, not only pane 3 below it.
+                if (page.top - all.top > 2) return false;
                 page.right = page.left;
                 page.bottom = page.top;
                 while (page.right + 1 < shot.width() &&
