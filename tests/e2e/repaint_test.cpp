@@ -60,6 +60,9 @@ class Repaint : public ::testing::Test {
                 while (page.bottom + 1 < shot.height() &&
                        shot.rgb(page.left, page.bottom + 1) == kPageColour)
                     ++page.bottom;
+                // Pane 1 has pane 3 below it; a page found with nothing red
+                // below is pane 3's, while panes 1 and 2 are still loading.
+                if (all.bottom - page.bottom < 150) return false;
                 // The star at the panes' meeting point covers the page's
                 // bottom right corner; the checks keep away from it.
                 page.right -= 80;
