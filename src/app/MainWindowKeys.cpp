@@ -26,7 +26,7 @@ bool MainWindow::onShortcutKey(GdkEventKey* event) {
     }
     for (auto& pane : panes_) {
         if (!pane->hasFocusWithin()) continue;
-        auto command = paneShortcut(*event, pane->addressEntry().has_focus());
+        auto command = paneShortcut(*event, pane->addressEntry().is_focus());
         return command && pane->runCommand(*command);
     }
     return false;

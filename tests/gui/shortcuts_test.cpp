@@ -101,7 +101,7 @@ TEST_F(Shortcuts, AddressBoxTakesTheKeyboardWithItsTextSelectedAndEscapeRestores
         form().pane(3).addressBox().setText("http://127.0.0.1:9/page3");
         pressKey(form(), key, state);
         Gtk::Entry& entry = form().pane(3).addressEntry();
-        EXPECT_TRUE(entry.has_focus()) << gdk_keyval_name(key);
+        EXPECT_TRUE(entry.is_focus()) << gdk_keyval_name(key);
         int start = 0, end = 0;
         EXPECT_TRUE(entry.get_selection_bounds(start, end));
         EXPECT_EQ(end - start, static_cast<int>(entry.get_text().size()));
