@@ -772,6 +772,7 @@ int main(int argc, char** argv) {
     const Options options = parseOptions(argc, argv);
     // The program takes no toolkit arguments; neither does its benchmark.
     int kitArgc = 1;
+    tp::prepareWebEngine();
     Gtk::Main kit(kitArgc, argv);
     Glib::set_application_name(tp::kApplicationTitle);
     tp::installEventLoopFilters();

@@ -26,6 +26,8 @@ WebKitWebContext* makeContext() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // As in Tetrapane: the toolkit draws the views without GL.
+    g_setenv("GDK_GL", "disable", FALSE);
     gtk_init(&argc, &argv);
     if (argc != 5) {
         std::fprintf(stderr, "usage: %s URL1 URL2 URL3 URL4\n", argv[0]);

@@ -2,6 +2,8 @@
 
 #include <gtkmm.h>
 
+#include <utility>
+
 #include "app/Constants.h"
 #include "app/ImageStore.h"
 #include "app/MainWindow.h"
@@ -68,6 +70,17 @@ void Application::start() {
     windows_.help = o.help.get();
 
     o.main->ShowFirstTime();
+    openAddresses(std::exchange(startAddresses_, {}));
+}
+
+void Application::openAddresses(const std::vector<std::string>& addresses) {
+    MainWindow* main = owned_->main.get();
+    if (!main) {
+        startAddresses_.insert(startAddresses_.end(), addresses.begin(), addresses.end());
+        return;
+    }
+    for (const std::string& address : addresses) main->openInDetachedWindow(address);
+    main->present();
 }
 
 void Application::run() {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "app/AppWindows.h"
 #include "browser/BrowserControl.h"
@@ -21,12 +23,18 @@ public:
 
     AppWindows& windows() { return windows_; }
 
-private:
+    // Addresses from the command line: each opens in a new detached window,
+    // as start-up pages do; before start() they wait for the main window's
+    // first showing. The main window comes to the front.
+    void openAddresses(const std::vector<std::string>& addresses);
+
+  private:
     struct Owned;
     Paths paths_;
     BrowserFactory& browsers_;
     AppWindows windows_;
     std::unique_ptr<Owned> owned_;
+    std::vector<std::string> startAddresses_;
 };
 
 // Loads the program's look (colours and fonts of the named controls).

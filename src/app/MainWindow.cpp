@@ -70,6 +70,9 @@ MainWindow::MainWindow(const Paths& paths, BrowserFactory& browsers, AppWindows&
     });
 
     buildEditMenu();
+    // Shortcuts come before the focused control, which would take them as
+    // typing (the page, the address box).
+    signal_key_press_event().connect(sigc::mem_fun(*this, &MainWindow::onShortcutKey), false);
 
     // Centre the meeting point in the pane area of the design size.
     CenterX = centredStarEdge(kDesignWidth, kStarWidth) + kStarWidth / 2;

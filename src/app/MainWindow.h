@@ -3,6 +3,7 @@
 #include <gtkmm.h>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -82,6 +83,7 @@ class MainWindow : public Gtk::Window, public PaneHost, public DetachedWindowHos
     void showFourPanes() override;
     void showFavorites(int pane) override;
     void openInNewWindow(int pane) override;
+    void openLinkApart(const std::string& url) override;
     bool recordTypedAddress(int pane, const std::string& text) override;
 
     // The typed history the four address boxes share.
@@ -119,6 +121,10 @@ class MainWindow : public Gtk::Window, public PaneHost, public DetachedWindowHos
     BrowserFactory& browserFactory() { return browsers_; }
     // The maker's home page in a new detached window (the about box's link).
     void OpenMakerSite();
+    // An address from the command line or a link the user asked to open
+    // apart, in a new detached window; tests watch the requests here.
+    void openInDetachedWindow(const std::string& address);
+    std::function<void(const std::string& address)> detachedWindowRequested;
     void RebuildFavoritesMenu();
     void FetchAnnouncements();
 
@@ -149,6 +155,7 @@ class MainWindow : public Gtk::Window, public PaneHost, public DetachedWindowHos
     std::string homeAddress() override;
     std::string searchAddress() override;
     void raiseMainWindow() override;
+    void closeProgram() override;
     bool recordDetachedTypedAddress(const std::string& text) override;
     void openDetachedWindow(const std::string& label, const std::string& addressText,
                             const std::string& address) override;
@@ -182,6 +189,7 @@ class MainWindow : public Gtk::Window, public PaneHost, public DetachedWindowHos
     void onStartupItem(bool checked);
     // Frees the closed windows that are out of their closing.
     void reapClosedWindows();
+    bool onShortcutKey(GdkEventKey* event);
 
     Paths paths_;
     BrowserFactory& browsers_;

@@ -17,10 +17,25 @@ enum class ExecCommand { SaveAs = 4, Print = 6, Cut = 11, Copy = 12, Paste = 13,
                          ClearSelection = 18 };
 enum class ExecOption { Default = 0, PromptUser = 1 };
 
-// Refresh2 levels; only "completely" (not from the cache) is used.
+// Refresh2 levels: "normal" may use the cache, "completely" does not.
+inline constexpr int REFRESH_NORMAL = 0;
 inline constexpr int REFRESH_COMPLETELY = 3;
 
+enum class ZoomStep { In, Out, Reset };
+
 class BrowserControl;
+
+// How a download that a browser started is going. Downloads go to the
+// desktop's download folder; see EngineDownloads.
+struct DownloadReport {
+    enum class State { Running, Finished, Failed };
+    State state = State::Running;
+    std::string name;                 // the file name it is saved under
+    std::string path;                 // where it went, once finished
+    unsigned long long received = 0;  // bytes so far
+    unsigned long long total = 0;     // 0 when the server did not say
+    std::string error;                // why it failed
+};
 
 // A page asks for a new window. The handler either cancels it or hosts it in
 // a browser it made with BrowserFactory::createRelated for this control.
@@ -45,6 +60,8 @@ public:
     virtual void GoForward() = 0;
     virtual void Refresh2(int level) = 0;
     virtual void Stop() = 0;
+    // Makes the page larger or smaller by one step, or its own size again.
+    virtual void Zoom(ZoomStep step) = 0;
     virtual void ExecWB(ExecCommand command, ExecOption option) = 0;
     // The address of the page shown; local files read as file:// URLs.
     virtual std::string LocationURL() const = 0;
@@ -67,6 +84,10 @@ public:
     sigc::signal<void(int level)> SetSecureLockIcon;
     sigc::signal<void(const std::string& url)> BeforeNavigate2;
     sigc::signal<void(NewWindowRequest&)> NewWindow2;
+    sigc::signal<void(const DownloadReport&)> DownloadProgress;
+    // A link the user asked to open apart (middle click, Ctrl+click): the
+    // page does not follow it.
+    sigc::signal<void(const std::string& url)> OpenLinkApart;
 };
 
 // Makes browsers: the real engine in the program, a fake in GUI tests.

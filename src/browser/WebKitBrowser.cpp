@@ -3,7 +3,10 @@
 #include <gtkmm.h>
 #include <webkit2/webkit2.h>
 
+#include <algorithm>
+
 #include "browser/AddressFixup.h"
+#include "browser/EngineDownloads.h"
 #include "browser/FindDialog.h"
 #include "platform/Dialogs.h"
 
@@ -18,7 +21,15 @@ WebKitWebContext* sharedContext() {
         WebKitWebsiteDataManager* manager = webkit_website_data_manager_new(
             "base-data-directory", data.c_str(), "base-cache-directory", cache.c_str(), nullptr);
         WebKitWebContext* ctx = webkit_web_context_new_with_website_data_manager(manager);
+        // Cookies live only in memory unless the engine is given a file;
+        // one file, shared by every view of the program.
+        g_mkdir_with_parents(data.c_str(), 0700);
+        const std::string cookies = data + "/cookies.sqlite";
+        webkit_cookie_manager_set_persistent_storage(
+            webkit_website_data_manager_get_cookie_manager(manager), cookies.c_str(),
+            WEBKIT_COOKIE_PERSISTENT_STORAGE_SQLITE);
         g_object_unref(manager);
+        handleDownloads(ctx);
         return ctx;
     }();
     return context;
@@ -47,11 +58,13 @@ public:
         g_object_ref_sink(view_);
         if (!related) applySettings(view_);
         widget_ = Glib::wrap(raw);
+        setBrowserOfView(view_, this);
         connectSignals();
     }
 
     ~WebKitBrowser() override {
         for (gulong id : handlers_) g_signal_handler_disconnect(view_, id);
+        setBrowserOfView(view_, nullptr);
         findDialog_.reset();
         if (GtkWidget* parent = gtk_widget_get_parent(GTK_WIDGET(view_)))
             gtk_container_remove(GTK_CONTAINER(parent), GTK_WIDGET(view_));
@@ -77,6 +90,15 @@ public:
         else webkit_web_view_reload(view_);
     }
     void Stop() override { webkit_web_view_stop_loading(view_); }
+
+    void Zoom(ZoomStep step) override {
+        // Steps of a tenth, within what stays readable and usable.
+        const double level = webkit_web_view_get_zoom_level(view_);
+        double next = 1.0;
+        if (step == ZoomStep::In) next = std::min(level * 1.1, 5.0);
+        if (step == ZoomStep::Out) next = std::max(level / 1.1, 0.25);
+        webkit_web_view_set_zoom_level(view_, next);
+    }
 
     void ExecWB(ExecCommand command, ExecOption option) override {
         switch (command) {
@@ -168,16 +190,54 @@ private:
                    b->StatusTextChange.emit(link);
                }
            });
-        on("decide-policy", +[](WebKitWebView*, WebKitPolicyDecision* decision,
-                                WebKitPolicyDecisionType type, gpointer self) -> gboolean {
-            if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) return FALSE;
-            auto* nav = WEBKIT_NAVIGATION_POLICY_DECISION(decision);
-            WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(nav);
-            WebKitURIRequest* request = webkit_navigation_action_get_request(action);
-            const gchar* uri = webkit_uri_request_get_uri(request);
-            static_cast<WebKitBrowser*>(self)->BeforeNavigate2.emit(uri ? uri : "");
-            return FALSE;  // never cancelled: the engine goes on as usual
-        });
+        on(
+            "decide-policy",
+            +[](WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
+                gpointer self) -> gboolean {
+                if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) {
+                    // The engine's own choice drops what it cannot show (an
+                    // archive, a program): such a response is a download.
+                    auto* response = WEBKIT_RESPONSE_POLICY_DECISION(decision);
+                    if (webkit_response_policy_decision_is_mime_type_supported(response))
+                        return FALSE;
+                    webkit_policy_decision_download(decision);
+                    return TRUE;
+                }
+                auto* nav = WEBKIT_NAVIGATION_POLICY_DECISION(decision);
+                WebKitNavigationAction* action =
+                    webkit_navigation_policy_decision_get_navigation_action(nav);
+                WebKitURIRequest* request = webkit_navigation_action_get_request(action);
+                const gchar* uri = webkit_uri_request_get_uri(request);
+                // A middle click or Ctrl+click on a link opens it apart; the
+                // page stays where it is.
+                if (webkit_navigation_action_get_navigation_type(action) ==
+                        WEBKIT_NAVIGATION_TYPE_LINK_CLICKED &&
+                    (webkit_navigation_action_get_mouse_button(action) == 2 ||
+                     (webkit_navigation_action_get_modifiers(action) & GDK_CONTROL_MASK))) {
+                    webkit_policy_decision_ignore(decision);
+                    static_cast<WebKitBrowser*>(self)->OpenLinkApart.emit(uri ? uri : "");
+                    return TRUE;
+                }
+                if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) return FALSE;
+                static_cast<WebKitBrowser*>(self)->BeforeNavigate2.emit(uri ? uri : "");
+                return FALSE;  // never cancelled: the engine goes on as usual
+            });
+        on(
+            "scroll-event", +[](WebKitWebView*, GdkEventScroll* e, gpointer self) -> gboolean {
+                // Ctrl with the wheel zooms the page, as in other browsers.
+                if (!(e->state & GDK_CONTROL_MASK)) return FALSE;
+                auto* b = static_cast<WebKitBrowser*>(self);
+                double dx = 0, dy = 0;
+                if (e->direction == GDK_SCROLL_UP)
+                    dy = -1;
+                else if (e->direction == GDK_SCROLL_DOWN)
+                    dy = 1;
+                else if (e->direction == GDK_SCROLL_SMOOTH)
+                    gdk_event_get_scroll_deltas(reinterpret_cast<GdkEvent*>(e), &dx, &dy);
+                if (dy < 0) b->Zoom(ZoomStep::In);
+                if (dy > 0) b->Zoom(ZoomStep::Out);
+                return TRUE;
+            });
         on("create", +[](WebKitWebView*, WebKitNavigationAction* action,
                          gpointer self) -> GtkWidget* {
             return static_cast<WebKitBrowser*>(self)->createNewWindow(action);
@@ -306,6 +366,18 @@ private:
 };
 
 }  // namespace
+
+void prepareWebEngine() {
+    // The engine hands its frames to the toolkit as GL textures when the
+    // toolkit can draw with GL. GTK 3 then paints the whole window through
+    // GL, and on X11 without a compositor a repaint after something covered
+    // the page (a tooltip, a drop-down list, another window) fills the
+    // background but not the engine's texture: grey blocks stay over the
+    // page until it draws a new frame. A bare window with one view shows the
+    // same. Without GL the engine's frames are plain image surfaces that the
+    // toolkit paints again on every expose. A GDK_GL the user set wins.
+    g_setenv("GDK_GL", "disable", FALSE);
+}
 
 void configureWebEngine() { sharedContext(); }
 

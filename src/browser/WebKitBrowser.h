@@ -13,6 +13,10 @@ public:
     std::unique_ptr<BrowserControl> createRelated(BrowserControl& opener) override;
 };
 
+// Settles how the toolkit draws the engine's views. Call before the toolkit
+// opens the display.
+void prepareWebEngine();
+
 // Where the engine keeps cookies, local storage and its cache: folders of our
 // own under the XDG data and cache folders. Call before the first browser.
 void configureWebEngine();

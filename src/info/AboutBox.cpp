@@ -1,6 +1,7 @@
 #include "info/AboutBox.h"
 
 #include "platform/Artwork.h"
+#include "platform/WindowKeys.h"
 
 namespace tp {
 
@@ -9,6 +10,7 @@ AboutBox::AboutBox(const std::string& version, const std::string& siteText,
     : openMakerSite_(std::move(openMakerSite)) {
     installInfoStyle();
     set_name("acercade");
+    closeOnEscape(*this);
     set_title("Acerca de...");
     set_resizable(false);
     set_type_hint(Gdk::WINDOW_TYPE_HINT_DIALOG);

@@ -2,6 +2,7 @@
 
 #include "platform/Artwork.h"
 #include "platform/WidgetLookup.h"
+#include "platform/WindowKeys.h"
 
 namespace tp {
 
@@ -242,6 +243,7 @@ std::span<const EnglishText> HelpWindow::englishTexts() {
 HelpWindow::HelpWindow() {
     installInfoStyle();
     set_name("ayuda");
+    closeOnEscape(*this);
     set_title("Ayuda");
     set_resizable(false);
     set_type_hint(Gdk::WINDOW_TYPE_HINT_DIALOG);

@@ -187,8 +187,8 @@ bool AddressBox::onKeyPress(GdkEventKey* event) {
             if (onEnter) onEnter();
             return true;
         case GDK_KEY_Escape:
-            if (!isListOpen()) return false;
             closeList();
+            if (onEscape) onEscape();
             return true;
         case GDK_KEY_Down:
         case GDK_KEY_KP_Down:

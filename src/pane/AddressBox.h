@@ -36,6 +36,8 @@ public:
 
     // Enter in the field.
     std::function<void()> onEnter;
+    // Escape: the list has closed; the box shows the page's address again.
+    std::function<void()> onEscape;
     // An entry chosen from the list (the list has closed by then).
     std::function<void(const std::string&)> onPick;
 

@@ -1,5 +1,6 @@
 #include "pane/Pane.h"
 
+#include "pane/DownloadText.h"
 #include "pane/PaneRules.h"
 #include "platform/Artwork.h"
 #include "platform/Dialogs.h"
@@ -141,6 +142,7 @@ void Pane::buildToolbar() {
     if (policy_.fixedAddressWidth > 0) addressBox_.set_size_request(policy_.fixedAddressWidth, 24);
     const int x0 = policy_.toolbarLeft;
     toolbar_.put(addressBox_, x0 + kAddressOffset, 3);
+    addressBox_.onEscape = [this] { onTitleChange(); };
     addressBox_.show();
 
     auto& go = addButton(names_.go, "go", x0, 3, 24, 24);
@@ -246,6 +248,10 @@ void Pane::connectBrowser() {
     connections_.push_back(
         b.SetSecureLockIcon.connect([this](int level) { lock_.set_visible(level > 0); }));
     connections_.push_back(b.NavigateComplete2.connect([this] { onNavigateComplete(); }));
+    connections_.push_back(
+        b.OpenLinkApart.connect([this](const std::string& url) { host_.openLinkApart(url); }));
+    connections_.push_back(b.DownloadProgress.connect(
+        [this](const DownloadReport& r) { statusLabel_.set_text(downloadStatusText(r)); }));
 }
 
 void Pane::onTitleChange() {
@@ -307,6 +313,12 @@ void Pane::layoutToolbar(int width) {
 }
 
 void Pane::setAddressWidth(int width) { addressBox_.set_size_request(std::max(width, 60), 24); }
+
+bool Pane::hasFocusWithin() const {
+    auto* window = dynamic_cast<const Gtk::Window*>(frame_.get_toplevel());
+    const Gtk::Widget* focus = window ? window->get_focus() : nullptr;
+    return focus && (focus == &frame_ || focus->is_ancestor(const_cast<Gtk::Layout&>(frame_)));
+}
 
 void Pane::setShowFourVisible(bool visible) { button(names_.showFour).set_visible(visible); }
 

@@ -7,6 +7,7 @@
 
 #include "browser/BrowserControl.h"
 #include "pane/AddressBox.h"
+#include "pane/PaneShortcuts.h"
 #include "pane/ViewClip.h"
 #include "platform/ImageButton.h"
 
@@ -47,6 +48,8 @@ class PaneHost {
     virtual void showFourPanes() = 0;
     virtual void showFavorites(int pane) = 0;
     virtual void openInNewWindow(int pane) = 0;
+    // A link the user asked to open in a window of its own.
+    virtual void openLinkApart(const std::string& url) = 0;
     // Records typed text in the history where the window's rules say so;
     // false when the history could not be saved, which drops the rest of
     // the Enter press or click.
@@ -88,6 +91,11 @@ class Pane {
     ImageButton& button(const std::string& name);
     const std::string& pageTitle() const { return pageTitle_; }
     int number() const { return policy_.number; }
+
+    // A shortcut key's command (PaneShortcuts.cpp); true when it was run.
+    bool runCommand(PaneCommand command);
+    // Whether the keyboard is anywhere in this pane.
+    bool hasFocusWithin() const;
 
     void setShowFourVisible(bool visible);
     // Keeps the page at its size (true) while the pane's frame changes, or

@@ -2,6 +2,8 @@
 
 #include <gtkmm.h>
 
+#include "platform/UserFolders.h"
+
 namespace tp {
 
 namespace {
@@ -66,6 +68,7 @@ class GtkDialogs : public Dialogs {
         chooser.add_button("_Cancel", Gtk::RESPONSE_CANCEL);
         chooser.add_button("_Save", Gtk::RESPONSE_ACCEPT);
         chooser.set_do_overwrite_confirmation(true);
+        chooser.set_current_folder(downloadFolder());
         chooser.set_current_name(suggestedName);
         if (auto* parent = activeWindow()) chooser.set_transient_for(*parent);
         if (chooser.run() != Gtk::RESPONSE_ACCEPT) return std::nullopt;

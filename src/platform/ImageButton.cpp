@@ -29,6 +29,7 @@ ImageButton::ImageButton(const std::string& name, const std::string& picture, in
     // From the keyboard the button is a button too: it takes the focus on
     // Tab, and Enter or Space presses and releases it as the mouse would.
     set_can_focus(true);
+    add_events(Gdk::KEY_PRESS_MASK);
     // A dotted frame shows which button has the keyboard.
     signal_draw().connect(
         [this](const Cairo::RefPtr<Cairo::Context>& cr) {

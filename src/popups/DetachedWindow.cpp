@@ -1,6 +1,7 @@
 #include "popups/DetachedWindow.h"
 
 #include "pane/HistoryModel.h"
+#include "pane/PaneShortcuts.h"
 #include "platform/Artwork.h"
 #include "platform/EventLoop.h"
 #include "platform/ImageButton.h"
@@ -80,6 +81,26 @@ DetachedWindow::DetachedWindow(DetachedWindowHost& host, BrowserFactory& browser
         if (is_active()) installMessageHook(detachedKeyboardHook);
     });
     buildEditMenu();
+    signal_key_press_event().connect(sigc::mem_fun(*this, &DetachedWindow::onShortcutKey), false);
+}
+
+// The panes' shortcuts work here too, on the window's one pane; Ctrl+W
+// closes the window as its close box does.
+bool DetachedWindow::onShortcutKey(GdkEventKey* event) {
+    if (event->type != GDK_KEY_PRESS) return false;
+    if (isQuitShortcut(*event)) {
+        host_.closeProgram();
+        return true;
+    }
+    const auto modifiers = event->state & gtk_accelerator_get_default_mod_mask();
+    if (modifiers == GDK_CONTROL_MASK &&
+        (event->keyval == GDK_KEY_w || event->keyval == GDK_KEY_W)) {
+        close();
+        return true;
+    }
+    if (!pane_ || !pane_->hasFocusWithin()) return false;
+    auto command = paneShortcut(*event, pane_->addressEntry().is_focus());
+    return command && pane_->runCommand(*command);
 }
 
 DetachedWindow::~DetachedWindow() {
@@ -293,6 +314,12 @@ void DetachedWindow::openInNewWindow(int) {
     if (!pane_) return;
     const std::string address = pane_->browser().LocationURL();
     host_.openDetachedWindow(address, address, address);
+}
+
+// A middle click or Ctrl+click on a link: the user asked for it, so it is
+// never judged as a popup.
+void DetachedWindow::openLinkApart(const std::string& url) {
+    host_.openDetachedWindow(url, url, url);
 }
 
 bool DetachedWindow::recordTypedAddress(int, const std::string& text) {

@@ -54,6 +54,7 @@ class DetachedWindow : public Gtk::Window, private PaneHost {
   protected:
     void on_show() override;
     bool on_delete_event(GdkEventAny* event) override;
+    bool onShortcutKey(GdkEventKey* event);
 
   private:
     // PaneHost: where the detached window differs from a main pane.
@@ -65,6 +66,7 @@ class DetachedWindow : public Gtk::Window, private PaneHost {
     void showFourPanes() override;
     void showFavorites(int pane) override;
     void openInNewWindow(int pane) override;
+    void openLinkApart(const std::string& url) override;
     bool recordTypedAddress(int pane, const std::string& text) override;
 
     void buildPane(std::unique_ptr<BrowserControl> browser);

@@ -20,6 +20,8 @@ class DetachedWindowHost {
     virtual void configureSearchers() = 0;
     // The window's own "View the four browsers" button.
     virtual void raiseMainWindow() = 0;
+    // Ctrl+Q: the program closes as by the main window's close box.
+    virtual void closeProgram() = 0;
     // Records text typed in a detached window in the shared history and
     // rewrites the history file; false when the file could not be written.
     virtual bool recordDetachedTypedAddress(const std::string& text) = 0;

@@ -30,6 +30,9 @@ class RealPane : public GuiTest {
             "URLinicio1=" +
             server.url("/page.html") + "\n");
         startProgram();
+        // On a busy machine the engine's first load can start later than
+        // waitLoaded looks for it; the page is there once its title is.
+        ASSERT_TRUE(pumpUntil([&] { return pane(1).pageTitle() == "Served page"; }, 20000));
         ASSERT_TRUE(waitLoaded(1));
         // On a busy machine the progress panel may not show within waitLoaded's first glance,
         // and the page would still be loading when a test presses a button on it.

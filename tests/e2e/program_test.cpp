@@ -12,6 +12,7 @@
 #include <sstream>
 #include <thread>
 
+#include "InstalledProgram.h"
 #include "Pointer.h"
 #include "Screen.h"
 #include "TestHttpServer.h"
@@ -21,65 +22,6 @@ namespace fs = std::filesystem;
 namespace tp::test {
 
 namespace {
-
-class InstalledProgram {
-public:
-    InstalledProgram() {
-        std::string tmpl = (fs::temp_directory_path() / "tp-e2e-XXXXXX").string();
-        folder_ = ::mkdtemp(tmpl.data());
-        fs::copy(TETRAPANE_DIST_DIR, folder_, fs::copy_options::recursive);
-    }
-    ~InstalledProgram() {
-        stop(SIGKILL);
-        fs::remove_all(folder_);
-    }
-
-    std::string settingsFile() const { return (folder_ / "tetrapane.ini").string(); }
-    void writeSettings(const std::string& text) const { std::ofstream(settingsFile()) << text; }
-    std::string readSettings() const {
-        std::ifstream in(settingsFile());
-        std::stringstream ss;
-        ss << in.rdbuf();
-        return ss.str();
-    }
-
-    void start() {
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            const std::string exe = (folder_ / "tetrapane").string();
-            ::execl(exe.c_str(), exe.c_str(), static_cast<char*>(nullptr));
-            ::_exit(127);
-        }
-    }
-
-    // Sends `sig` and returns the exit status (or -1 when it did not end).
-    int stop(int sig, int timeoutMs = 10000) {
-        if (pid_ <= 0) return -1;
-        ::kill(pid_, sig);
-        for (int waited = 0; waited < timeoutMs; waited += 20) {
-            int status = 0;
-            if (::waitpid(pid_, &status, WNOHANG) == pid_) {
-                pid_ = 0;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        return -1;
-    }
-
-private:
-    fs::path folder_;
-    pid_t pid_ = 0;
-};
-
-template <typename F>
-bool waitFor(F done, int timeoutMs) {
-    for (int waited = 0; waited < timeoutMs; waited += 100) {
-        if (done()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    return done();
-}
 
 struct Colour {
     const char* path;

@@ -21,6 +21,7 @@ public:
     void GoForward() override { calls.push_back("GoForward"); }
     void Refresh2(int level) override { calls.push_back("Refresh2:" + std::to_string(level)); }
     void Stop() override { calls.push_back("Stop"); }
+    void Zoom(ZoomStep step) override { calls.push_back("Zoom:" + std::to_string(int(step))); }
     void ExecWB(ExecCommand command, ExecOption option) override {
         calls.push_back("ExecWB:" + std::to_string(int(command)) + ":" + std::to_string(int(option)));
     }

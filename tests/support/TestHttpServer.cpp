@@ -55,6 +55,12 @@ int TestHttpServer::count(const std::string& path) const {
     return n;
 }
 
+std::string TestHttpServer::lastRequest(const std::string& path) const {
+    std::lock_guard lock(mutex_);
+    auto it = lastRequests_.find(path);
+    return it == lastRequests_.end() ? std::string() : it->second;
+}
+
 void TestHttpServer::serve() {
     while (!stopping_) {
         pollfd p{listener_, POLLIN, 0};
@@ -85,6 +91,7 @@ void TestHttpServer::answer(int client) {
     {
         std::lock_guard lock(mutex_);
         requests_.push_back(path);
+        lastRequests_[path] = request;
         if (auto it = pages_.find(path); it != pages_.end()) {
             page = it->second;
             found = true;
@@ -92,9 +99,19 @@ void TestHttpServer::answer(int client) {
     }
     std::string head = found ? "HTTP/1.0 200 OK\r\n" : "HTTP/1.0 404 Not Found\r\n";
     if (!found) page.body = "<html><body>not found</body></html>";
-    head += "Content-Type: " + page.contentType + "\r\nContent-Length: " +
-            std::to_string(page.body.size()) + "\r\nCache-Control: no-store\r\nConnection: close\r\n\r\n";
+    head += "Content-Type: " + page.contentType +
+            "\r\nContent-Length: " + std::to_string(page.body.size()) +
+            "\r\nCache-Control: no-store\r\nConnection: close\r\n" + page.headers + "\r\n";
     ::send(client, head.data(), head.size(), MSG_NOSIGNAL);
+    if (page.cutAfter != std::string::npos) {
+        ::send(client, page.body.data(), std::min(page.cutAfter, page.body.size()), MSG_NOSIGNAL);
+        for (int waited = 0; waited < page.delayMs && !stopping_; waited += 20)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        // An orderly close: only the missing bytes tell that the file is cut.
+        ::shutdown(client, SHUT_RDWR);
+        ::close(client);
+        return;
+    }
     // A slow page sends its body in two halves with the delay between them,
     // so the engine reports a load in progress for that long.
     const std::size_t half = page.body.size() / 2;

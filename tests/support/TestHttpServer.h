@@ -18,6 +18,10 @@ public:
         std::string body;
         std::string contentType = "text/html; charset=utf-8";
         int delayMs = 0;
+        std::string headers = {};  // extra header lines, each ending in CRLF
+        // Sends only this many bytes of the body (while announcing all of
+        // it) and then closes the connection, as a server that dies would.
+        std::size_t cutAfter = std::string::npos;
     };
 
     TestHttpServer();
@@ -28,8 +32,10 @@ public:
     std::string url(const std::string& path) const;
     std::vector<std::string> requests() const;
     int count(const std::string& path) const;
+    // The whole head of the last request for `path` (empty when none came).
+    std::string lastRequest(const std::string& path) const;
 
-private:
+  private:
     void serve();
     void answer(int client);
 
@@ -39,6 +45,7 @@ private:
     mutable std::mutex mutex_;
     std::map<std::string, Page> pages_;
     std::vector<std::string> requests_;
+    std::map<std::string, std::string> lastRequests_;
     std::thread thread_;
     std::vector<std::thread> workers_;
 };
