@@ -11,6 +11,7 @@
 #include "app/Settings.h"
 #include "browser/BrowserControl.h"
 #include "favorites/FavoritesMenu.h"
+#include "info/AnnouncementFeed.h"
 #include "pane/Pane.h"
 #include "platform/ImageButton.h"
 #include "platform/Paths.h"
@@ -22,6 +23,7 @@
 namespace tp {
 
 class AppWindows;
+class MainMenu;
 
 // What a caller may add to the opening of a detached window.
 struct DetachedOpening {
@@ -114,8 +116,12 @@ class MainWindow : public Gtk::Window, public PaneHost, public DetachedWindowHos
     BrowserFactory& browserFactory() { return browsers_; }
     // The maker's home page in a new detached window (the about box's link).
     void OpenMakerSite();
+    // The main menu (PopupMenuPrincipal).
+    MainMenu& mainMenu() { return *mainMenu_; }
     void RebuildFavoritesMenu();
     void FetchAnnouncements();
+    // The lines of the announcement file fetched at the first showing.
+    const AnnouncementFeed& announcements() const { return announcements_; }
 
     // The favorites menu (MainWindowFavorites.cpp). A detached window pops it
     // up for itself through showFavoritesFor; what is chosen then goes to that
@@ -175,6 +181,11 @@ class MainWindow : public Gtk::Window, public PaneHost, public DetachedWindowHos
     void buildTaskbar();
     void layoutTaskbarSoon();
     void onStartupItem(bool checked);
+    // MainWindowFeed.cpp
+    void applyAnnouncements();
+    // MainMenu.cpp: Label1 and the maker's logo.
+    void connectMakerLinks();
+    void openAnnouncement(int pane);
     // Frees the closed windows that are out of their closing.
     void reapClosedWindows();
 
@@ -207,6 +218,8 @@ class MainWindow : public Gtk::Window, public PaneHost, public DetachedWindowHos
     Gtk::EventBox donateLinkBox_;
     Gtk::Label donateLink_;
     Gtk::Image makerLogo_;
+    Gtk::EventBox makerLogoBox_;
+    std::unique_ptr<MainMenu> mainMenu_;
     PaneArea paneArea_;
     Gtk::EventBox star_;
     Gtk::Image starImage_;
@@ -229,6 +242,7 @@ class MainWindow : public Gtk::Window, public PaneHost, public DetachedWindowHos
     std::string favoriteAddress_;
     std::string explorerFavoritesFolder_;
     FavoritesMenu favoritesMenu_;
+    AnnouncementFeed announcements_;
 };
 
 }  // namespace tp
