@@ -3,6 +3,8 @@
 #include "app/AppWindows.h"
 #include "app/Constants.h"
 #include "app/MainWindow.h"
+#include "app/SecurityWindow.h"
+#include "browser/WebKitBrowser.h"
 #include "info/AboutBox.h"
 #include "info/HelpWindow.h"
 #include "platform/Dialogs.h"
@@ -38,8 +40,6 @@ MainMenu::MainMenu(MainWindow& main, AppWindows& windows) : main_(main), windows
     });
     auto& security = add(menu_, "Seguridad1", "Security...");
     security.signal_activate().connect([this] { showSecurity(); });
-    // Greyed until the security window exists.
-    security.set_sensitive(false);
     auto* n6 = Gtk::manage(new Gtk::SeparatorMenuItem);
     n6->set_name("N6");
     menu_.append(*n6);
@@ -52,7 +52,18 @@ MainMenu::MainMenu(MainWindow& main, AppWindows& windows) : main_(main), windows
     menu_.show_all();
     saveMenu_.show_all();
     menu_.attach_to_widget(main_);
+
+    security_ = std::make_unique<SecurityWindow>(main_.paths().settingsFile());
+    // The stored privacy settings reach the engine at start-up; a program running on test
+    // doubles has no engine to tell.
+    if (!dynamic_cast<WebKitBrowserFactory*>(&main_.browserFactory())) {
+        security_->apply = nullptr;
+        security_->clear = nullptr;
+    }
+    security_->load();
 }
+
+MainMenu::~MainMenu() = default;
 
 Gtk::MenuItem& MainMenu::add(Gtk::MenuShell& shell, const char* name, const char* caption) {
     auto* item = Gtk::manage(new Gtk::MenuItem(caption));
@@ -83,7 +94,10 @@ void MainMenu::showBlockedPopups() {
     if (windows_.blockedPopups) windows_.blockedPopups->present();
 }
 
-void MainMenu::showSecurity() {}
+void MainMenu::showSecurity() {
+    security_->set_transient_for(main_);
+    security_->present();
+}
 
 void MainMenu::showHelp() {
     if (windows_.help) dialogs().showModal(*windows_.help);

@@ -4,12 +4,14 @@
 
 #include <gtkmm.h>
 
+#include <memory>
 #include <string>
 
 namespace tp {
 
 class AppWindows;
 class MainWindow;
+class SecurityWindow;
 
 // The text of the "Contact..." question, for the maker's host and domain.
 std::string contactQuestion(const std::string& host, const std::string& domain);
@@ -17,10 +19,12 @@ std::string contactQuestion(const std::string& host, const std::string& domain);
 class MainMenu {
   public:
     MainMenu(MainWindow& main, AppWindows& windows);
+    ~MainMenu();
     MainMenu(const MainMenu&) = delete;
     MainMenu& operator=(const MainMenu&) = delete;
 
     Gtk::Menu& menu() { return menu_; }
+    SecurityWindow& security() { return *security_; }
     // Pops the menu up at the pointer and returns once it has closed again, so that the menu
     // button stays down while the menu is open.
     void popUpAndWait(Gtk::Widget& button);
@@ -41,6 +45,7 @@ class MainMenu {
     AppWindows& windows_;
     Gtk::Menu menu_;
     Gtk::Menu saveMenu_;
+    std::unique_ptr<SecurityWindow> security_;
 };
 
 }  // namespace tp

@@ -114,6 +114,7 @@ class MainWindow : public Gtk::Window, public PaneHost, public DetachedWindowHos
     std::vector<DetachedWindow*> detachedWindows();
     DetachedWindow* LastDetachedWindow = nullptr;
     BrowserFactory& browserFactory() { return browsers_; }
+    const Paths& paths() const { return paths_; }
     // The maker's home page in a new detached window (the about box's link).
     void OpenMakerSite();
     // The main menu (PopupMenuPrincipal).

@@ -28,8 +28,7 @@ class RealFeed : public GuiTest {
             body += "\n";
         }
         server.add(kFeedPath, {body, "text/plain"});
-        ::setenv("TETRAPANE_MAKER_HOST", ("127.0.0.1:" + std::to_string(server.port())).c_str(),
-                 1);
+        ::setenv("TETRAPANE_MAKER_HOST", ("127.0.0.1:" + std::to_string(server.port())).c_str(), 1);
         writeSettings("[Form1]\nMostrarVentanaAyuda=0\nWindowState=0\nWidth=1000\nHeight=700\n");
         startProgram();
     }
