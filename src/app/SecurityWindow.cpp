@@ -34,6 +34,7 @@ SecurityWindow::SecurityWindow(std::string settingsFile) : settingsFile_(std::mo
     set_name("Seguridad");
     set_title("Security");
     set_resizable(false);
+    set_position(Gtk::WIN_POS_CENTER_ON_PARENT);
     box_.set_border_width(12);
     cookies_.set_name("CookiePolicy");
     cookies_.append("Accept all cookies");
