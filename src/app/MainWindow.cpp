@@ -4,6 +4,7 @@
 #include "app/Constants.h"
 #include "app/EnglishTexts.h"
 #include "app/ImageStore.h"
+#include "app/MainMenu.h"
 #include "info/HelpWindow.h"
 #include "platform/Artwork.h"
 #include "platform/AtomicFile.h"
@@ -73,6 +74,8 @@ MainWindow::MainWindow(const Paths& paths, BrowserFactory& browsers, AppWindows&
     // Shortcuts come before the focused control, which would take them as
     // typing (the page, the address box).
     signal_key_press_event().connect(sigc::mem_fun(*this, &MainWindow::onShortcutKey), false);
+    mainMenu_ = std::make_unique<MainMenu>(*this, windows_);
+    connectMakerLinks();
 
     // Centre the meeting point in the pane area of the design size.
     CenterX = centredStarEdge(kDesignWidth, kStarWidth) + kStarWidth / 2;
@@ -166,7 +169,9 @@ void MainWindow::buildTopBar() {
         addTop("bt" + std::to_string(n), "max" + std::to_string(n), 208 + 28 * (n - 1), 24, 25)
             .setCommand([this, n] { maximizePane(n); });
     addTop("bt1234", "max1234", 320, 24, 25).setCommand([this] { showFourPanes(); });
-    addTop("Image4", "MenuES", 356, 56, 25);
+    auto& menuButton = addTop("Image4", "MenuES", 408, 58, 26);
+    menuButton.set_tooltip_text("Menu");
+    menuButton.setCommand([this, &menuButton] { mainMenu_->popUpAndWait(menuButton); });
     addTop("NoPopup", "NoPopupOFF", 424, 76, 19);
 
     blockedCounter_.set_name("Label6");
@@ -181,7 +186,9 @@ void MainWindow::buildTopBar() {
     makerLogo_.set_name("logofabricante");
     makerLogo_.set(artwork("makerlogo"));
     // The link and the maker's logo keep to the right-hand end.
-    topBar_.pack_end(makerLogo_, false, false, 6);
+    makerLogoBox_.set_visible_window(false);
+    makerLogoBox_.add(makerLogo_);
+    topBar_.pack_end(makerLogoBox_, false, false, 6);
     topBar_.pack_end(donateLinkBox_, false, false, 10);
     topBar_.show_all();
     topBarLayout_.show_all();
@@ -335,10 +342,6 @@ bool MainWindow::recordTypedAddress(int, const std::string& text) {
     showErrorBox(std::string("Cannot create file ") + TypedHistory::kFileName);
     return false;
 }
-
-// --- operations that later parts of the program fill in --------------------
-
-void MainWindow::FetchAnnouncements() {}
 
 // --- keyboard hook --------------------------------------------------------
 

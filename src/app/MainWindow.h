@@ -13,6 +13,7 @@
 #include "browser/BrowserControl.h"
 #include "favorites/ConfigurationHost.h"
 #include "favorites/FavoritesMenu.h"
+#include "info/AnnouncementFeed.h"
 #include "pane/Pane.h"
 #include "platform/ImageButton.h"
 #include "platform/Paths.h"
@@ -24,6 +25,7 @@
 namespace tp {
 
 class AppWindows;
+class MainMenu;
 
 // What a caller may add to the opening of a detached window.
 struct DetachedOpening {
@@ -119,14 +121,19 @@ class MainWindow : public Gtk::Window, public PaneHost, public DetachedWindowHos
     std::vector<DetachedWindow*> detachedWindows();
     DetachedWindow* LastDetachedWindow = nullptr;
     BrowserFactory& browserFactory() { return browsers_; }
+    const Paths& paths() const { return paths_; }
     // The maker's home page in a new detached window (the about box's link).
     void OpenMakerSite();
     // An address from the command line or a link the user asked to open
     // apart, in a new detached window; tests watch the requests here.
     void openInDetachedWindow(const std::string& address);
     std::function<void(const std::string& address)> detachedWindowRequested;
+    // The main menu (PopupMenuPrincipal).
+    MainMenu& mainMenu() { return *mainMenu_; }
     void RebuildFavoritesMenu();
     void FetchAnnouncements();
+    // The lines of the announcement file fetched at the first showing.
+    const AnnouncementFeed& announcements() const { return announcements_; }
 
     // The favorites menu (MainWindowFavorites.cpp). A detached window pops it
     // up for itself through showFavoritesFor; what is chosen then goes to that
@@ -187,6 +194,11 @@ class MainWindow : public Gtk::Window, public PaneHost, public DetachedWindowHos
     void buildTaskbar();
     void layoutTaskbarSoon();
     void onStartupItem(bool checked);
+    // MainWindowFeed.cpp
+    void applyAnnouncements();
+    // MainMenu.cpp: Label1 and the maker's logo.
+    void connectMakerLinks();
+    void openAnnouncement(int pane);
     // Frees the closed windows that are out of their closing.
     void reapClosedWindows();
     bool onShortcutKey(GdkEventKey* event);
@@ -220,6 +232,8 @@ class MainWindow : public Gtk::Window, public PaneHost, public DetachedWindowHos
     Gtk::EventBox donateLinkBox_;
     Gtk::Label donateLink_;
     Gtk::Image makerLogo_;
+    Gtk::EventBox makerLogoBox_;
+    std::unique_ptr<MainMenu> mainMenu_;
     PaneArea paneArea_;
     Gtk::EventBox star_;
     Gtk::Image starImage_;
@@ -243,6 +257,7 @@ class MainWindow : public Gtk::Window, public PaneHost, public DetachedWindowHos
     std::string explorerFavoritesFolder_;
     FavoritesMenu favoritesMenu_;
     std::unique_ptr<ConfigurationHost> configurationHost_;
+    AnnouncementFeed announcements_;
 };
 
 }  // namespace tp

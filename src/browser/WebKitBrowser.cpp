@@ -394,3 +394,7 @@ std::unique_ptr<BrowserControl> WebKitBrowserFactory::createRelated(BrowserContr
 }
 
 }  // namespace tp
+
+namespace tp {
+WebKitWebContext* engineContext() { return sharedContext(); }
+}  // namespace tp

@@ -108,6 +108,7 @@ Pane::~Pane() {
     // The browser's widget lives in our box; take it out before the browser
     // (which owns it) goes.
     viewClip_->remove(browser_->widget());
+    if (bannerBrowser_) bannerStrip_.remove(bannerBrowser_->widget());
 }
 
 ImageButton& Pane::addButton(const std::string& name, const std::string& picture, int x, int y,

@@ -2,6 +2,7 @@
 
 #include <gtkmm.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -104,6 +105,18 @@ class Pane {
     // The address box's width when the pane is maximised.
     void setAddressWidth(int width);
 
+    // The announcement bar above the page and the banner strip below it
+    // (PaneAnnouncement.cpp). The bar shows `text` as plain text; a click on
+    // it, or Enter on it, runs `onClick`. Its "X" hides it for good.
+    void showAnnouncement(const std::string& text, std::function<void()> onClick);
+    // The strip takes the browser and shows it `height` pixels high.
+    void showBanner(std::unique_ptr<BrowserControl> browser, int height);
+    void hideBanner();
+    Gtk::Widget& announcementBar() { return announcementBar_; }
+    Gtk::Button& announcementClose() { return announcementClose_; }
+    Gtk::Widget& bannerStrip() { return bannerStrip_; }
+    BrowserControl* bannerBrowser() { return bannerBrowser_.get(); }
+
   private:
     void buildToolbar();
     void buildStatusBar();
@@ -136,6 +149,9 @@ class Pane {
     Gtk::Label announcementText_;
     Gtk::Button announcementClose_{"x"};
     Gtk::Box bannerStrip_{Gtk::ORIENTATION_VERTICAL};
+    std::unique_ptr<BrowserControl> bannerBrowser_;
+    std::function<void()> onAnnouncementClick_;
+    bool announcementReady_ = false;
     Gtk::EventBox statusBar_;
     Gtk::Box statusRow_{Gtk::ORIENTATION_HORIZONTAL};
     Gtk::Box progressPanel_{Gtk::ORIENTATION_HORIZONTAL, 4};

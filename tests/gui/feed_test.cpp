@@ -1,0 +1,151 @@
+// The announcement file at the first showing, served on 127.0.0.1, with the fake browsers.
+#include <cstdlib>
+#include <map>
+
+#include "GuiFixture.h"
+#include "TestHttpServer.h"
+#include "app/AppWindows.h"
+#include "app/MainWindow.h"
+#include "info/AnnouncementFeed.h"
+#include "info/HelpWindow.h"
+#include "popups/WindowTaskbar.h"
+
+namespace tp::test {
+
+namespace {
+
+std::string feedFile(const std::map<int, std::string>& set) {
+    std::string body;
+    for (int n = 0; n < 82; ++n) {
+        if (n == 0)
+            body += kFeedMarker;
+        else if (auto it = set.find(n); it != set.end())
+            body += it->second;
+        else if (n == 22 || n == 32 || n == 39 || n == 46 || n == 53)
+            body += "none";
+        body += "\r\n";
+    }
+    return body;
+}
+
+// A port on which nothing listens.
+int closedPort() {
+    TestHttpServer server;
+    return server.port();
+}
+
+}  // namespace
+
+class FeedTest : public GuiTest {
+  protected:
+    void TearDown() override { ::unsetenv("TETRAPANE_MAKER_HOST"); }
+    void serveFrom(int port, bool help = false) {
+        ::setenv("TETRAPANE_MAKER_HOST", ("127.0.0.1:" + std::to_string(port)).c_str(), 1);
+        writeSettings(std::string("[Form1]\nMostrarVentanaAyuda=") + (help ? "1" : "0") +
+                      "\nWindowState=0\nWidth=1000\nHeight=700\n");
+    }
+    void serve(const std::string& body) {
+        server_.add(kFeedPath, {body, "text/plain"});
+        serveFrom(server_.port());
+        startProgram();
+    }
+    bool barShown(int n) { return form().pane(n).announcementBar().get_visible(); }
+    std::size_t windows() { return form().taskbar().buttons().size(); }
+    TestHttpServer server_;
+};
+
+TEST_F(FeedTest, BarInPaneTwoBannerInPaneOneAndTheStartupWindow) {
+    serve(feedFile({{21, "http://127.0.0.1:1/welcome"},
+                    {22, "Welcome"},
+                    {38, "http://127.0.0.1:1/two"},
+                    {39, "Pane <b>two</b>"},
+                    {59, "http://127.0.0.1:1/banner"},
+                    {60, "120"}}));
+    EXPECT_EQ(server_.count(kFeedPath), 1);
+    EXPECT_FALSE(barShown(1));
+    EXPECT_TRUE(barShown(2));
+    EXPECT_FALSE(barShown(3));
+    EXPECT_FALSE(barShown(4));
+    auto* text = dynamic_cast<Gtk::Label*>(
+        dynamic_cast<Gtk::Box*>(
+            dynamic_cast<Gtk::EventBox&>(form().pane(2).announcementBar()).get_child())
+            ->get_children()
+            .front());
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->get_text(), "Pane <b>two</b>") << "plain text, never markup";
+
+    EXPECT_TRUE(form().pane(1).bannerStrip().get_visible());
+    int w = 0, h = 0;
+    form().pane(1).bannerStrip().get_size_request(w, h);
+    EXPECT_EQ(h, 120);
+    ASSERT_NE(form().pane(1).bannerBrowser(), nullptr);
+    EXPECT_EQ(form().pane(1).bannerBrowser()->widget().get_name(), "CppWebBrowser6");
+    EXPECT_EQ(dynamic_cast<FakeBrowser*>(form().pane(1).bannerBrowser())->navigations,
+              std::vector<std::string>{"http://127.0.0.1:1/banner"});
+    for (int n = 2; n <= 4; ++n) {
+        EXPECT_EQ(form().pane(n).bannerBrowser(), nullptr) << "no browser without a banner";
+        EXPECT_FALSE(form().pane(n).bannerStrip().get_visible());
+    }
+
+    ASSERT_EQ(windows(), 1u);
+    EXPECT_EQ(form().taskbar().buttons()[0]->hint(), "Welcome");
+
+    // The bar's click opens its address in one more window each time, labelled with its text.
+    for (std::size_t n = 1; n <= 2; ++n) {
+        sendButton(form().pane(2).announcementBar(), GDK_BUTTON_RELEASE, 5, 5);
+        pump(20);
+        ASSERT_EQ(windows(), 1 + n);
+        EXPECT_EQ(form().taskbar().buttons().back()->hint(), "Pane <b>two</b>");
+        EXPECT_EQ(form().LastDetachedWindow->pane()->addressEntry().get_text(),
+                  "http://127.0.0.1:1/two");
+    }
+
+    // Its "X" hides the bar; the banner strip stays.
+    form().pane(2).announcementClose().clicked();
+    EXPECT_FALSE(barShown(2));
+    EXPECT_TRUE(form().pane(1).bannerStrip().get_visible());
+}
+
+TEST_F(FeedTest, NoneAndBlanksShowNothing) {
+    serve(feedFile({{59, ""}, {66, "   "}, {73, ""}, {80, ""}}));
+    for (int n = 1; n <= 4; ++n) {
+        EXPECT_FALSE(barShown(n));
+        EXPECT_FALSE(form().pane(n).bannerStrip().get_visible());
+        EXPECT_EQ(form().pane(n).bannerBrowser(), nullptr);
+    }
+    EXPECT_EQ(windows(), 0u);
+    EXPECT_TRUE(dialogs_.boxes.empty());
+}
+
+TEST_F(FeedTest, AnErrorPageIsNoFailureAndShowsNothing) {
+    // The server answers 404 for any path it was not given.
+    serveFrom(server_.port());
+    startProgram();
+    EXPECT_EQ(server_.count(kFeedPath), 1);
+    EXPECT_TRUE(dialogs_.boxes.empty());
+    for (int n = 1; n <= 4; ++n) EXPECT_FALSE(barShown(n));
+}
+
+TEST_F(FeedTest, AFailingFeedSaysSoAndTheHelpStillComes) {
+    serveFrom(closedPort(), true);
+    startProgram();
+    ASSERT_EQ(dialogs_.boxes.size(), 1u);
+    EXPECT_EQ(dialogs_.boxes[0].caption, kApplicationTitle);
+    ASSERT_EQ(dialogs_.modalWindows.size(), 1u);
+    EXPECT_EQ(dialogs_.modalWindows[0], app_->windows().help->get_name());
+    EXPECT_TRUE(form().get_visible());
+}
+
+TEST_F(FeedTest, ASilentServerHoldsTheWindowBackOnlyForAWhile) {
+    server_.add(kFeedPath, {feedFile({}), "text/plain", 60'000});
+    serveFrom(server_.port());
+    const gint64 start = g_get_monotonic_time();
+    startProgram();
+    const double seconds = (g_get_monotonic_time() - start) / 1e6;
+    EXPECT_TRUE(form().get_visible());
+    EXPECT_EQ(dialogs_.boxes.size(), 1u);
+    // About five seconds; generous for a loaded machine, far below the server's minute.
+    EXPECT_LT(seconds, 30.0);
+}
+
+}  // namespace tp::test
