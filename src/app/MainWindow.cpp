@@ -51,6 +51,7 @@ MainWindow::MainWindow(const Paths& paths, BrowserFactory& browsers, AppWindows&
                                                history_, *this);
         paneArea_.addChild(panes_[n - 1]->frame());
         panes_[n - 1]->frame().show();
+        connectPopupBlocker(n);
     }
     buildStar();
     paneArea_.onResize = [this](int w, int h) { onPaneAreaResized(w, h); };
@@ -142,7 +143,7 @@ void MainWindow::buildTopBar() {
     topBar_.set_name("Panel1");
     topBar_.set_size_request(-1, kTopBarHeight);
     stretchBackground(topBar_, "topbar");
-    topBarLayout_.set_size_request(560, kTopBarHeight);
+    topBarLayout_.set_size_request(790, kTopBarHeight);
     topBar_.pack_start(topBarLayout_, false, false);
 
     logo_.set_name("Image2");
@@ -164,11 +165,8 @@ void MainWindow::buildTopBar() {
             .setCommand([this, n] { maximizePane(n); });
     addTop("bt1234", "max1234", 320, 24, 25).setCommand([this] { showFourPanes(); });
     addTop("Image4", "MenuES", 356, 56, 25);
-    addTop("NoPopup", "NoPopupOFF", 424, 76, 19);
-
-    blockedCounter_.set_name("Label6");
-    blockedCounter_.get_style_context()->add_class("tp-counter");
-    topBarLayout_.put(blockedCounter_, 504, 9);
+    addTop("NoPopup", "NoPopupOFF", 424, 76, 19).setCommand([this] { NoPopupClick(); });
+    buildPopupBlocker();
 
     donateLink_.set_name("Label1");
     donateLink_.set_text("Donar...");
@@ -291,7 +289,7 @@ void MainWindow::onClose() {
 void MainWindow::showPopupBlockerState() {
     if (auto* sw = dynamic_cast<ImageButton*>(findWidget(topBar_, "NoPopup")))
         sw->setPicture(NoPopupActive ? "NoPopupON" : "NoPopupOFF");
-    blockedCounter_.set_visible(NoPopupActive);
+    blockedCounterBox_.set_visible(NoPopupActive);
 }
 
 // --- pane host ------------------------------------------------------------

@@ -183,6 +183,14 @@ void DetachedWindow::buildPane(std::unique_ptr<BrowserControl> browser) {
     // Connected after the pane's own handlers: the address box already
     // shows the new address when the taskbar button is redrawn.
     connections_.push_back(b.TitleChange.connect([this](const std::string&) { onTitleChange(); }));
+    // New windows: the window's own navigations, compared with its own
+    // status line, decide its requests in the main window's blocker.
+    connections_.push_back(b.BeforeNavigate2.connect([this](const std::string& url) {
+        if (pane_) recordNavigation(navigation_, url, pane_->statusLabel().get_text());
+    }));
+    connections_.push_back(b.NewWindow2.connect([this](NewWindowRequest& request) {
+        if (pane_) host_.detachedNewWindow(pane_->browser(), navigation_, request);
+    }));
 
     add(pane_->frame());
     pane_->frame().show();

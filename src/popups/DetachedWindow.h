@@ -45,6 +45,7 @@ class DetachedWindow : public Gtk::Window, private PaneHost {
     // The title of the page last completed (read by the add-favorite message).
     std::string pageTitle() const;
     Gtk::Menu& editMenu() { return editMenu_; }
+    const NavigationRecord& navigation() const { return navigation_; }
 
     // Closes the window: what the close box, WM_CLOSE and the taskbar do.
     void closeWindow();
@@ -87,6 +88,8 @@ class DetachedWindow : public Gtk::Window, private PaneHost {
     sigc::connection resizeIdle_;
     Gtk::Menu editMenu_;
     std::vector<sigc::connection> connections_;
+    // This window's own latest navigation, for the popup blocker.
+    NavigationRecord navigation_;
 };
 
 // The spelling of the window's own controls: pane 1's names.
