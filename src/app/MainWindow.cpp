@@ -130,6 +130,7 @@ MainWindow::~MainWindow() {
     pageRest_.disconnect();
     reaper_.disconnect();
     taskbarIdle_.disconnect();
+    blinkTimer_.disconnect();
     // The detached windows use this window's history and call back into it.
     detachedWindows_.clear();
     installMessageHook(nullptr);
