@@ -144,8 +144,10 @@ void MainWindow::buildTopBar() {
     topBar_.set_name("Panel1");
     topBar_.set_size_request(-1, kTopBarHeight);
     stretchBackground(topBar_, "topbar");
-    topBarLayout_.set_size_request(790, kTopBarHeight);
-    topBar_.pack_start(topBarLayout_, false, false);
+    // The switch and the counter stand further right than the least width
+    // asks for: the fixed part takes what the window has to spare.
+    topBarLayout_.set_size_request(560, kTopBarHeight);
+    topBar_.pack_start(topBarLayout_, true, true);
 
     logo_.set_name("Image2");
     logo_.set(artwork("logo"));
@@ -291,6 +293,7 @@ void MainWindow::showPopupBlockerState() {
     if (auto* sw = dynamic_cast<ImageButton*>(findWidget(topBar_, "NoPopup")))
         sw->setPicture(NoPopupActive ? "NoPopupON" : "NoPopupOFF");
     blockedCounterBox_.set_visible(NoPopupActive);
+    nameBlockerControls();
 }
 
 // --- pane host ------------------------------------------------------------

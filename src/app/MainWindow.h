@@ -189,6 +189,7 @@ class MainWindow : public Gtk::Window, public PaneHost, public DetachedWindowHos
     void onNewWindow(BrowserControl& asking, NavigationRecord& record, NewWindowRequest& request);
     void onBlinkTick();
     void showCounterOpaque(bool opaque);
+    void nameBlockerControls();
     bool keyboardHook(GdkEvent* event);
     void buildTaskbar();
     void layoutTaskbarSoon();

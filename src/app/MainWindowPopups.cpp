@@ -6,6 +6,7 @@
 #include "app/AppWindows.h"
 #include "app/MainWindow.h"
 #include "platform/ImageButton.h"
+#include "platform/WidgetLookup.h"
 #include "platform/WidgetPointer.h"
 #include "popups/BlockedPopupsDialog.h"
 
@@ -40,8 +41,10 @@ void MainWindow::buildPopupBlocker() {
     blockedCounterBox_.add_events(Gdk::BUTTON_RELEASE_MASK);
     blockedCounterBox_.set_can_focus(true);
     setPointer(blockedCounterBox_, Gdk::HAND2);
-    blockedCounterBox_.set_tooltip_text("Blocked popups");
-    makeAccessiblePushButton(blockedCounterBox_);
+    // No hint on either control: screen readers hear the switch's state and
+    // the counter's own text (nameBlockerControls).
+    if (AtkObject* a = gtk_widget_get_accessible(GTK_WIDGET(blockedCounterBox_.gobj())))
+        atk_object_set_role(a, ATK_ROLE_PUSH_BUTTON);
     blockedCounterBox_.signal_button_release_event().connect([this](GdkEventButton* e) {
         if (e->button == 1) Label6Click();
         return true;
@@ -84,6 +87,7 @@ void MainWindow::onNewWindow(BrowserControl& asking, NavigationRecord& record,
         // in a new window would only ask again from there.
         request.cancel = true;
         blockedCounter_.set_text(popupBlocker_.counter());
+        nameBlockerControls();
         blinkTimer_.disconnect();
         blinkTimer_ = Glib::signal_timeout().connect(
             [this] {
@@ -130,6 +134,15 @@ void MainWindow::Label6Click() {
 void MainWindow::clearBlockedList() {
     popupBlocker_.clear();
     blockedCounter_.set_text(popupBlocker_.counter());
+    nameBlockerControls();
+}
+
+void MainWindow::nameBlockerControls() {
+    if (Gtk::Widget* sw = findWidget(topBar_, "NoPopup"))
+        if (AtkObject* a = gtk_widget_get_accessible(sw->gobj()))
+            atk_object_set_name(a, NoPopupActive ? "Popup blocker: on" : "Popup blocker: off");
+    if (AtkObject* a = gtk_widget_get_accessible(GTK_WIDGET(blockedCounterBox_.gobj())))
+        atk_object_set_name(a, blockedCounter_.get_text().c_str());
 }
 
 }  // namespace tp

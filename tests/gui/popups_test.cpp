@@ -101,6 +101,16 @@ TEST_F(Popups, SwitchingOffAndOnKeepsTheCountAndBlockerOffLetsAllThrough) {
     form().NoPopupClick();
     EXPECT_TRUE(counterShown());
     EXPECT_EQ(counter().get_text(), "[1 Blocked][view list...]");
+    // Screen readers hear the switch's state and the counter's text.
+    auto name = [](Gtk::Widget& w) {
+        AtkObject* a = gtk_widget_get_accessible(w.gobj());
+        return std::make_pair(std::string(atk_object_get_name(a) ? atk_object_get_name(a) : ""),
+                              atk_object_get_role(a));
+    };
+    EXPECT_EQ(name(*findWidget(form(), "NoPopup")),
+              std::make_pair(std::string("Popup blocker: on"), ATK_ROLE_PUSH_BUTTON));
+    EXPECT_EQ(name(*counter().get_parent()),
+              std::make_pair(std::string("[1 Blocked][view list...]"), ATK_ROLE_PUSH_BUTTON));
 }
 
 TEST_F(Popups, DialogRefreshesClearsEvenWithTheBlockerOffAndNavigates) {
