@@ -38,10 +38,12 @@ class DetachedWindow : public Gtk::Window, private PaneHost {
     void ensureBrowser();
     bool hasBrowser() const { return pane_ != nullptr; }
     // The window's pane; null until it has a browser and after closing.
-    Pane* pane() { return pane_.get(); }
+    Pane* pane() { return closed_ ? nullptr : pane_.get(); }
     bool isClosed() const { return closed_; }
     // True while closeWindow is still running (it runs pending events).
-    bool isClosing() const { return closing_; }
+    // Also while a closed window still waits to release a browser that was
+    // asking for a new window when the window closed.
+    bool isClosing() const { return closing_ || (closed_ && pane_); }
     // The title of the page last completed (read by the add-favorite message).
     std::string pageTitle() const;
     Gtk::Menu& editMenu() { return editMenu_; }
@@ -90,6 +92,8 @@ class DetachedWindow : public Gtk::Window, private PaneHost {
     std::vector<sigc::connection> connections_;
     // This window's own latest navigation, for the popup blocker.
     NavigationRecord navigation_;
+    int askingForWindow_ = 0;
+    sigc::connection releaseIdle_;
 };
 
 // The spelling of the window's own controls: pane 1's names.

@@ -90,6 +90,22 @@ TEST_F(Popups, ADetachedWindowsRequestIsJudgedByItsOwnNavigation) {
     EXPECT_EQ(form().popupBlocker().lines()[0].substr(22), "http://ad/");
 }
 
+TEST_F(Popups, AWindowClosedWhileItsRequestOpensANewOneKeepsItsBrowserUntilAfter) {
+    const WindowHandle h = form().OpenDetachedWindow("http://w/", "http://w/", "http://w/");
+    auto& asking = dynamic_cast<FakeBrowser&>(form().detachedWindow(h)->pane()->browser());
+    const int before = FakeBrowser::alive;
+    // The user closes the asking window while the new one is being opened.
+    Glib::signal_idle().connect_once([h] { WindowTable::sendMessage(h, WM_CLOSE); });
+    NewWindowRequest request;
+    asking.NewWindow2.emit(request);
+    EXPECT_EQ(form().detachedWindow(h), nullptr) << "closed meanwhile";
+    EXPECT_EQ(FakeBrowser::alive, before + 1) << "the asking browser outlives its request";
+    ASSERT_NE(request.host, nullptr);
+    EXPECT_TRUE(pumpUntil([&] { return FakeBrowser::alive == before; }))
+        << "and is released right after it";
+    EXPECT_EQ(form().detachedWindows().size(), 1u);
+}
+
 TEST_F(Popups, SwitchingOffAndOnKeepsTheCountAndBlockerOffLetsAllThrough) {
     unrequested(browser(1), "http://f/");
     form().NoPopupClick();
