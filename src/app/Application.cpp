@@ -57,6 +57,8 @@ void Application::start() {
     windows_.images = o.images.get();
     o.blockedPopups = std::make_unique<BlockedPopupsDialog>();
     windows_.blockedPopups = o.blockedPopups.get();
+    o.blockedPopups->attach({&o.main->popupBlocker(), [main = o.main.get()] { main->clearBlockedList(); },
+                             o.main.get(), &browsers_, &o.main->history()});
     // The spare detached window: made hidden with the others and never shown,
     // so it never makes a browser.
     o.detached = std::make_unique<DetachedWindow>(*o.main, browsers_, o.main->history());

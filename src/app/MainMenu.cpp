@@ -90,9 +90,7 @@ void MainMenu::openConfiguration() { main_.OpenConfigurationDialog(0); }
 
 void MainMenu::organizeFavorites() { main_.OpenConfigurationDialog(2); }
 
-void MainMenu::showBlockedPopups() {
-    if (windows_.blockedPopups) windows_.blockedPopups->present();
-}
+void MainMenu::showBlockedPopups() { main_.showBlockedPopups(); }
 
 void MainMenu::showSecurity() {
     security_->set_transient_for(main_);

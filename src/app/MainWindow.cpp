@@ -52,6 +52,7 @@ MainWindow::MainWindow(const Paths& paths, BrowserFactory& browsers, AppWindows&
                                                history_, *this);
         paneArea_.addChild(panes_[n - 1]->frame());
         panes_[n - 1]->frame().show();
+        connectPopupBlocker(n);
     }
     buildStar();
     paneArea_.onResize = [this](int w, int h) { onPaneAreaResized(w, h); };
@@ -135,6 +136,7 @@ MainWindow::~MainWindow() {
     pageRest_.disconnect();
     reaper_.disconnect();
     taskbarIdle_.disconnect();
+    blinkTimer_.disconnect();
     // The detached windows use this window's history and call back into it.
     detachedWindows_.clear();
     installMessageHook(nullptr);
@@ -148,8 +150,10 @@ void MainWindow::buildTopBar() {
     topBar_.set_name("Panel1");
     topBar_.set_size_request(-1, kTopBarHeight);
     stretchBackground(topBar_, "topbar");
+    // The switch and the counter stand further right than the least width
+    // asks for: the fixed part takes what the window has to spare.
     topBarLayout_.set_size_request(560, kTopBarHeight);
-    topBar_.pack_start(topBarLayout_, false, false);
+    topBar_.pack_start(topBarLayout_, true, true);
 
     logo_.set_name("Image2");
     logo_.set(artwork("logo"));
@@ -172,11 +176,8 @@ void MainWindow::buildTopBar() {
     auto& menuButton = addTop("Image4", "MenuES", 408, 58, 26);
     menuButton.set_tooltip_text("Menu");
     menuButton.setCommand([this, &menuButton] { mainMenu_->popUpAndWait(menuButton); });
-    addTop("NoPopup", "NoPopupOFF", 424, 76, 19);
-
-    blockedCounter_.set_name("Label6");
-    blockedCounter_.get_style_context()->add_class("tp-counter");
-    topBarLayout_.put(blockedCounter_, 504, 9);
+    addTop("NoPopup", "NoPopupOFF", 424, 76, 19).setCommand([this] { togglePopupBlocker(); });
+    buildPopupBlocker();
 
     donateLink_.set_name("Label1");
     donateLink_.set_text("Donar...");
@@ -301,7 +302,8 @@ void MainWindow::onClose() {
 void MainWindow::showPopupBlockerState() {
     if (auto* sw = dynamic_cast<ImageButton*>(findWidget(topBar_, "NoPopup")))
         sw->setPicture(NoPopupActive ? "NoPopupON" : "NoPopupOFF");
-    blockedCounter_.set_visible(NoPopupActive);
+    blockedCounterBox_.set_visible(NoPopupActive);
+    nameBlockerControls();
 }
 
 // --- pane host ------------------------------------------------------------

@@ -20,6 +20,7 @@
 #include "platform/WindowTable.h"
 #include "popups/DetachedWindow.h"
 #include "popups/DetachedWindowHost.h"
+#include "popups/PopupBlocker.h"
 #include "popups/WindowTaskbar.h"
 
 namespace tp {
@@ -74,7 +75,17 @@ class MainWindow : public Gtk::Window, public PaneHost, public DetachedWindowHos
     int DragStartX = 0, DragStartY = 0;
     bool IgnoreNextPress = false;
     bool NoPopupActive = false;
-    int BlockedCount = 0;
+
+    // The popup blocker (MainWindowPopups.cpp): the switch, the counter label
+    // and its blink, the blocked list, and every new-window request of the
+    // panes and the detached windows.
+    void togglePopupBlocker();
+    void showBlockedPopups();
+    PopupBlocker& popupBlocker() { return popupBlocker_; }
+    const NavigationRecord& paneNavigation(int pane) const { return paneNavigations_.at(pane - 1); }
+    // Empties the blocked list and resets the counter text (the dialog's
+    // "Clear list"), whether the blocker is on or off.
+    void clearBlockedList();
 
     // PaneHost
     std::string homeAddress(int pane) override;
@@ -172,6 +183,8 @@ class MainWindow : public Gtk::Window, public PaneHost, public DetachedWindowHos
     void showFavoritesFor(WindowHandle handle) override;
     std::string chosenFavoriteAddress() override;
     void fillFavoriteFields(const std::string& title, const std::string& address) override;
+    void detachedNewWindow(BrowserControl& asking, NavigationRecord& record,
+                           NewWindowRequest& request) override;
 
   protected:
     bool on_delete_event(GdkEventAny* event) override;
@@ -190,6 +203,12 @@ class MainWindow : public Gtk::Window, public PaneHost, public DetachedWindowHos
     void onPaneAreaResized(int width, int height);
     void layoutPanes();
     void showPopupBlockerState();
+    void buildPopupBlocker();
+    void connectPopupBlocker(int pane);
+    void onNewWindow(BrowserControl& asking, NavigationRecord& record, NewWindowRequest& request);
+    void onBlinkTick();
+    void showCounterOpaque(bool opaque);
+    void nameBlockerControls();
     bool keyboardHook(GdkEvent* event);
     void buildTaskbar();
     void layoutTaskbarSoon();
@@ -228,7 +247,11 @@ class MainWindow : public Gtk::Window, public PaneHost, public DetachedWindowHos
     Gtk::Image logo_;
     Gtk::Label versionLabel_;
     std::vector<std::unique_ptr<ImageButton>> topButtons_;
+    Gtk::EventBox blockedCounterBox_;
     Gtk::Label blockedCounter_;
+    PopupBlocker popupBlocker_;
+    std::array<NavigationRecord, 4> paneNavigations_;
+    sigc::connection blinkTimer_;
     Gtk::EventBox donateLinkBox_;
     Gtk::Label donateLink_;
     Gtk::Image makerLogo_;

@@ -104,6 +104,7 @@ bool DetachedWindow::onShortcutKey(GdkEventKey* event) {
 }
 
 DetachedWindow::~DetachedWindow() {
+    releaseIdle_.disconnect();
     for (auto& c : connections_) c.disconnect();
     resizeIdle_.disconnect();
     WindowTable::remove(handle_);
@@ -204,6 +205,27 @@ void DetachedWindow::buildPane(std::unique_ptr<BrowserControl> browser) {
     // Connected after the pane's own handlers: the address box already
     // shows the new address when the taskbar button is redrawn.
     connections_.push_back(b.TitleChange.connect([this](const std::string&) { onTitleChange(); }));
+    // New windows: the window's own navigations, compared with its own
+    // status line, decide its requests in the main window's blocker.
+    connections_.push_back(b.BeforeNavigate2.connect([this](const std::string& url) {
+        if (pane_) recordNavigation(navigation_, url, pane_->statusLabel().get_text());
+    }));
+    connections_.push_back(b.NewWindow2.connect([this](NewWindowRequest& request) {
+        if (!pane_) return;
+        // Opening the new window runs pending events, and this window may be
+        // closed meanwhile. Its browser is then still inside the engine's
+        // request, so it is released once that is over, never inside it.
+        ++askingForWindow_;
+        host_.detachedNewWindow(pane_->browser(), navigation_, request);
+        --askingForWindow_;
+        if (closed_ && askingForWindow_ == 0 && pane_ && !releaseIdle_.connected())
+            releaseIdle_ = Glib::signal_idle().connect([this] {
+                remove();
+                pane_.reset();
+                host_.detachedWindowClosed(handle_);
+                return false;
+            });
+    }));
 
     add(pane_->frame());
     pane_->frame().show();
@@ -243,7 +265,7 @@ void DetachedWindow::closeWindow() {
     for (auto& c : connections_) c.disconnect();
     connections_.clear();
     resizeIdle_.disconnect();
-    if (pane_) {
+    if (pane_ && askingForWindow_ == 0) {
         remove();
         pane_.reset();
     }

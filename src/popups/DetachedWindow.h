@@ -38,13 +38,16 @@ class DetachedWindow : public Gtk::Window, private PaneHost {
     void ensureBrowser();
     bool hasBrowser() const { return pane_ != nullptr; }
     // The window's pane; null until it has a browser and after closing.
-    Pane* pane() { return pane_.get(); }
+    Pane* pane() { return closed_ ? nullptr : pane_.get(); }
     bool isClosed() const { return closed_; }
     // True while closeWindow is still running (it runs pending events).
-    bool isClosing() const { return closing_; }
+    // Also while a closed window still waits to release a browser that was
+    // asking for a new window when the window closed.
+    bool isClosing() const { return closing_ || (closed_ && pane_); }
     // The title of the page last completed (read by the add-favorite message).
     std::string pageTitle() const;
     Gtk::Menu& editMenu() { return editMenu_; }
+    const NavigationRecord& navigation() const { return navigation_; }
 
     // Closes the window: what the close box, WM_CLOSE and the taskbar do.
     void closeWindow();
@@ -89,6 +92,10 @@ class DetachedWindow : public Gtk::Window, private PaneHost {
     sigc::connection resizeIdle_;
     Gtk::Menu editMenu_;
     std::vector<sigc::connection> connections_;
+    // This window's own latest navigation, for the popup blocker.
+    NavigationRecord navigation_;
+    int askingForWindow_ = 0;
+    sigc::connection releaseIdle_;
 };
 
 // The spelling of the window's own controls: pane 1's names.

@@ -2,7 +2,9 @@
 
 #include <string>
 
+#include "browser/BrowserControl.h"
 #include "platform/WindowTable.h"
+#include "popups/PopupBlocker.h"
 
 namespace tp {
 
@@ -40,6 +42,12 @@ class DetachedWindowHost {
     virtual void showFavoritesFor(WindowHandle handle) = 0;
     virtual std::string chosenFavoriteAddress() = 0;
     virtual void fillFavoriteFields(const std::string& title, const std::string& address) = 0;
+
+    // A page in the window asks for a new window: the main window's popup
+    // blocker decides with the window's own latest navigation (`record`),
+    // and a request let through gets a related browser in a new window.
+    virtual void detachedNewWindow(BrowserControl& asking, NavigationRecord& record,
+                                   NewWindowRequest& request) = 0;
 };
 
 }  // namespace tp

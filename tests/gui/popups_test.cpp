@@ -1,0 +1,185 @@
+#include "GuiFixture.h"
+#include "app/AppWindows.h"
+#include "app/MainWindow.h"
+#include "platform/WidgetLookup.h"
+#include "popups/BlockedPopupsDialog.h"
+#include "popups/DetachedWindow.h"
+#include "popups/WindowTaskbar.h"
+
+namespace tp::test {
+
+class Popups : public GuiTest {
+  protected:
+    void SetUp() override {
+        writeSettings(
+            "[Form1]\nMostrarVentanaAyuda=0\nWindowState=0\nWidth=1000\nHeight=700\n"
+            "NoPopUp=1\n");
+        startProgram();
+    }
+    // A page in `b` navigates a frame without a click, then asks for a window.
+    static NewWindowRequest unrequested(BrowserControl& b, const std::string& frame) {
+        b.BeforeNavigate2.emit(frame);
+        NewWindowRequest request;
+        request.url = "http://popup/";
+        b.NewWindow2.emit(request);
+        return request;
+    }
+    Gtk::Label& counter() { return *dynamic_cast<Gtk::Label*>(findWidget(form(), "Label6")); }
+    bool counterShown() { return counter().get_parent()->get_visible(); }
+    BlockedPopupsDialog& dialog() { return *app_->windows().blockedPopups; }
+    std::string total() {
+        return dynamic_cast<Gtk::Label*>(findWidget(dialog(), "Label2"))->get_text();
+    }
+};
+
+TEST_F(Popups, ABlockInPaneThreeRecordsItsAddressAndOpensNoWindow) {
+    browser(3).location = "http://page3/";
+    const NewWindowRequest request = unrequested(browser(3), "http://frame3/");
+    EXPECT_TRUE(request.cancel);
+    EXPECT_EQ(request.host, nullptr);
+    EXPECT_TRUE(form().detachedWindows().empty());
+    EXPECT_FALSE(form().taskbar().strip().get_visible());
+    ASSERT_EQ(form().popupBlocker().lines().size(), 1u);
+    const std::string line = form().popupBlocker().lines()[0];
+    EXPECT_EQ(line.substr(22), "http://frame3/");
+    EXPECT_EQ(line.substr(19, 3), " - ");
+    EXPECT_EQ(counter().get_text(), "[1 Blocked][view list...]");
+    EXPECT_TRUE(counterShown());
+    // The blink runs its 15 ticks and leaves the label transparent.
+    EXPECT_TRUE(pumpUntil([&] { return !form().popupBlocker().blink().running(); }));
+    pump(150);
+    EXPECT_FALSE(counter().get_style_context()->has_class("tp-opaque"));
+    // The request right after is let through.
+    const NewWindowRequest again = [&] {
+        NewWindowRequest r;
+        browser(3).NewWindow2.emit(r);
+        return r;
+    }();
+    EXPECT_FALSE(again.cancel);
+    EXPECT_EQ(form().detachedWindows().size(), 1u);
+}
+
+TEST_F(Popups, ALetThroughRequestIsHostedInANewWindowThatLoadsNothingItself) {
+    browser(2).location = "http://page2/";
+    browser(2).StatusTextChange.emit("http://link/");
+    const NewWindowRequest request = unrequested(browser(2), "http://link/");
+    EXPECT_FALSE(request.cancel);
+    ASSERT_EQ(form().detachedWindows().size(), 1u);
+    DetachedWindow& w = *form().detachedWindows()[0];
+    ASSERT_NE(w.pane(), nullptr);
+    EXPECT_EQ(request.host, &w.pane()->browser());
+    EXPECT_TRUE(dynamic_cast<FakeBrowser&>(w.pane()->browser()).navigations.empty())
+        << "the engine loads the requested page; the window must not go elsewhere";
+    EXPECT_EQ(w.pane()->addressBox().text(), "http://page2/");
+    EXPECT_NE(form().taskbar().find(w.handle()), nullptr);
+    EXPECT_TRUE(form().popupBlocker().lines().empty());
+    EXPECT_EQ(counter().get_text(), "[0 bloquedados][ver]");
+}
+
+TEST_F(Popups, ADetachedWindowsRequestIsJudgedByItsOwnNavigation) {
+    const WindowHandle h = form().OpenDetachedWindow("http://w/", "http://w/", "http://w/");
+    auto& wb = dynamic_cast<FakeBrowser&>(form().detachedWindow(h)->pane()->browser());
+    wb.location = "http://w/";
+    // A pane's clicked link must not let the window's unrequested popup through.
+    browser(1).StatusTextChange.emit("http://ad/");
+    browser(1).BeforeNavigate2.emit("http://ad/");
+    const NewWindowRequest request = unrequested(wb, "http://ad/");
+    EXPECT_TRUE(request.cancel);
+    EXPECT_EQ(form().detachedWindows().size(), 1u);
+    ASSERT_EQ(form().popupBlocker().lines().size(), 1u);
+    EXPECT_EQ(form().popupBlocker().lines()[0].substr(22), "http://ad/");
+}
+
+TEST_F(Popups, AWindowClosedWhileItsRequestOpensANewOneKeepsItsBrowserUntilAfter) {
+    const WindowHandle h = form().OpenDetachedWindow("http://w/", "http://w/", "http://w/");
+    auto& asking = dynamic_cast<FakeBrowser&>(form().detachedWindow(h)->pane()->browser());
+    const int before = FakeBrowser::alive;
+    // The user closes the asking window while the new one is being opened.
+    Glib::signal_idle().connect_once([h] { WindowTable::sendMessage(h, WM_CLOSE); });
+    NewWindowRequest request;
+    asking.NewWindow2.emit(request);
+    EXPECT_EQ(form().detachedWindow(h), nullptr) << "closed meanwhile";
+    EXPECT_EQ(FakeBrowser::alive, before + 1) << "the asking browser outlives its request";
+    ASSERT_NE(request.host, nullptr);
+    EXPECT_TRUE(pumpUntil([&] { return FakeBrowser::alive == before; }))
+        << "and is released right after it";
+    EXPECT_EQ(form().detachedWindows().size(), 1u);
+}
+
+TEST_F(Popups, SwitchingOffAndOnKeepsTheCountAndBlockerOffLetsAllThrough) {
+    unrequested(browser(1), "http://f/");
+    form().togglePopupBlocker();
+    EXPECT_FALSE(form().NoPopupActive);
+    EXPECT_FALSE(counterShown());
+    const NewWindowRequest request = unrequested(browser(1), "http://f2/");
+    EXPECT_FALSE(request.cancel);
+    EXPECT_EQ(form().popupBlocker().lines().size(), 1u);
+    form().togglePopupBlocker();
+    EXPECT_TRUE(counterShown());
+    EXPECT_EQ(counter().get_text(), "[1 Blocked][view list...]");
+    // Screen readers hear the switch's state and the counter's text.
+    auto name = [](Gtk::Widget& w) {
+        AtkObject* a = gtk_widget_get_accessible(w.gobj());
+        return std::make_pair(std::string(atk_object_get_name(a) ? atk_object_get_name(a) : ""),
+                              atk_object_get_role(a));
+    };
+    EXPECT_EQ(name(*findWidget(form(), "NoPopup")),
+              std::make_pair(std::string("Popup blocker: on"), ATK_ROLE_PUSH_BUTTON));
+    EXPECT_EQ(name(*counter().get_parent()),
+              std::make_pair(std::string("[1 Blocked][view list...]"), ATK_ROLE_PUSH_BUTTON));
+}
+
+TEST_F(Popups, DialogRefreshesClearsEvenWithTheBlockerOffAndNavigates) {
+    dialog().show();
+    pump();
+    EXPECT_EQ(total(), "Total popups windows blocked: 0");
+    unrequested(browser(1), "http://one/");
+    unrequested(browser(4), "http://two/");
+    EXPECT_EQ(dialog().rowCount(), 2u) << "a block while the dialog is open shows at once";
+    EXPECT_EQ(total(), "Total popups windows blocked: 2");
+
+    // Navigate without a selection: the message, and no window.
+    dialogs_.boxes.clear();
+    dynamic_cast<Gtk::Button*>(findWidget(dialog(), "Button3"))->clicked();
+    ASSERT_EQ(dialogs_.boxes.size(), 1u);
+    EXPECT_EQ(dialogs_.boxes[0].text, "Please, select an URL from the list.");
+    EXPECT_EQ(dialog().lastWindow(), nullptr);
+
+    // With a selection: from the 23rd character, typed into a window of the dialog's own.
+    dialog().list().get_selection()->select(Gtk::TreePath("1"));
+    dynamic_cast<Gtk::Button*>(findWidget(dialog(), "Button3"))->clicked();
+    DetachedWindow* w = dialog().lastWindow();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->pane()->addressBox().text(), "http://two/");
+    EXPECT_EQ(dynamic_cast<FakeBrowser&>(w->pane()->browser()).navigations,
+              std::vector<std::string>{"http://two/"});
+    EXPECT_TRUE(form().history().history().containsNoCase("http://two/"));
+    EXPECT_EQ(form().taskbar().find(w->handle()), nullptr) << "no taskbar button";
+    EXPECT_FALSE(w->get_skip_taskbar_hint()) << "reachable from the desktop's taskbar";
+
+    form().togglePopupBlocker();  // off: the counter is hidden, but clearing still resets it
+    dynamic_cast<Gtk::Button*>(findWidget(dialog(), "Button2"))->clicked();
+    EXPECT_TRUE(form().popupBlocker().lines().empty());
+    EXPECT_EQ(dialog().rowCount(), 0u);
+    EXPECT_EQ(total(), "Total popups windows blocked: 0");
+    EXPECT_EQ(counter().get_text(), "[0 Blocked][view list...]");
+    // Refresh after new blocks shows only the new list.
+    form().togglePopupBlocker();
+    unrequested(browser(1), "http://three/");
+    dynamic_cast<Gtk::Button*>(findWidget(dialog(), "Button1"))->clicked();
+    EXPECT_EQ(dialog().rowCount(), 1u);
+    dialog().hide();
+}
+
+TEST_F(Popups, CounterClickOpensTheDialogWithoutModality) {
+    dialogs_.modalWindows.clear();
+    form().showBlockedPopups();
+    pump();
+    EXPECT_TRUE(dialog().get_visible());
+    EXPECT_FALSE(dialog().get_modal());
+    EXPECT_TRUE(dialogs_.modalWindows.empty());
+    EXPECT_EQ(dialog().get_title(), "-Zeredezu Tetrapane-  Blocked Popups");
+    dialog().hide();
+}
+
+}  // namespace tp::test
