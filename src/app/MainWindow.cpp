@@ -6,6 +6,7 @@
 #include "app/ImageStore.h"
 #include "app/MainMenu.h"
 #include "info/HelpWindow.h"
+#include "pane/EditMenu.h"
 #include "platform/Artwork.h"
 #include "platform/AtomicFile.h"
 #include "platform/Dialogs.h"
@@ -111,24 +112,7 @@ void MainWindow::loadTypedHistory() {
 }
 
 void MainWindow::buildEditMenu() {
-    editMenu_.set_name("PopupMenu1");
-    struct Item {
-        const char* name;
-        const char* design;
-        ExecCommand command;
-    } items[] = {{"Copiar1", "Copiar", ExecCommand::Copy},
-                 {"Cortar1", "Cortar", ExecCommand::Cut},
-                 {"Pegar1", "Pegar", ExecCommand::Paste},
-                 {"Seleccionartodo1", "Seleccionar todo", ExecCommand::SelectAll},
-                 {"Borrarseleccin1", "Borrar selecci\u00f3n", ExecCommand::ClearSelection}};
-    for (const Item& i : items) {
-        auto* item = Gtk::manage(new Gtk::MenuItem(i.design));
-        item->set_name(i.name);
-        const ExecCommand command = i.command;
-        item->signal_activate().connect([this, command] { editCommand(command); });
-        editMenu_.append(*item);
-    }
-    editMenu_.show_all();
+    fillEditMenu(editMenu_, [this](ExecCommand command) { editCommand(command); });
     editMenu_.attach_to_widget(*this);
 }
 

@@ -1,5 +1,6 @@
 #include "popups/DetachedWindow.h"
 
+#include "pane/EditMenu.h"
 #include "pane/HistoryModel.h"
 #include "pane/PaneShortcuts.h"
 #include "platform/Artwork.h"
@@ -113,28 +114,11 @@ DetachedWindow::~DetachedWindow() {
 }
 
 void DetachedWindow::buildEditMenu() {
-    editMenu_.set_name("PopupMenu1");
-    struct Item {
-        const char* name;
-        const char* design;
-        ExecCommand command;
-    } items[] = {{"Copiar1", "Copiar", ExecCommand::Copy},
-                 {"Cortar1", "Cortar", ExecCommand::Cut},
-                 {"Pegar1", "Pegar", ExecCommand::Paste},
-                 {"Seleccionartodo1", "Seleccionar todo", ExecCommand::SelectAll},
-                 {"Borrarseleccin1", "Borrar selecci\u00f3n", ExecCommand::ClearSelection}};
-    for (const Item& i : items) {
-        auto* item = Gtk::manage(new Gtk::MenuItem(i.design));
-        item->set_name(i.name);
-        const ExecCommand command = i.command;
-        item->signal_activate().connect([this, command] {
-            if (!pane_) return;
-            pane_->browser().GrabFocus();
-            pane_->browser().ExecWB(command, ExecOption::Default);
-        });
-        editMenu_.append(*item);
-    }
-    editMenu_.show_all();
+    fillEditMenu(editMenu_, [this](ExecCommand command) {
+        if (!pane_) return;
+        pane_->browser().GrabFocus();
+        pane_->browser().ExecWB(command, ExecOption::Default);
+    });
     editMenu_.attach_to_widget(*this);
     applyTexts(editMenu_, detachedWindowEnglishTexts());
 }
