@@ -17,43 +17,7 @@ bool isFavoriteFileName(std::string_view name) {
     return name.size() >= 4 && name.substr(name.size() - 4) == ".url";
 }
 
-std::string displayName(std::string_view s) {
-    std::string out;
-    out.reserve(s.size());
-    std::size_t i = 0;
-    while (i < s.size()) {
-        const auto b = static_cast<unsigned char>(s[i]);
-        std::size_t len = 0;
-        char32_t min = 0;
-        if (b < 0x80) {
-            out.push_back(s[i++]);
-            continue;
-        } else if (b >= 0xC2 && b <= 0xDF) {
-            len = 2, min = 0x80;
-        } else if (b >= 0xE0 && b <= 0xEF) {
-            len = 3, min = 0x800;
-        } else if (b >= 0xF0 && b <= 0xF4) {
-            len = 4, min = 0x10000;
-        }
-        bool valid = len != 0 && i + len <= s.size();
-        char32_t c = len == 2 ? (b & 0x1F) : len == 3 ? (b & 0x0F) : (b & 0x07);
-        for (std::size_t k = 1; valid && k < len; ++k) {
-            const auto cont = static_cast<unsigned char>(s[i + k]);
-            if ((cont & 0xC0) != 0x80) valid = false;
-            c = (c << 6) | (cont & 0x3F);
-        }
-        // Overlong forms, surrogates and code points past U+10FFFF are not text.
-        if (valid && (c < min || (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF)) valid = false;
-        if (valid) {
-            out.append(s.substr(i, len));
-            i += len;
-        } else {
-            out.append("\xEF\xBF\xBD");
-            ++i;
-        }
-    }
-    return out;
-}
+std::string displayName(std::string_view s) { return makeValidUtf8(s); }
 
 namespace {
 
