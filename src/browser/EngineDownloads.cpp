@@ -67,15 +67,18 @@ gboolean decideDestination(WebKitDownload* download, gchar* suggested, gpointer)
     return TRUE;
 }
 
+// The engine calls this for every piece it writes (a few kilobytes each, so
+// thousands of times a second): do nothing more than look at the clock until
+// the next report is due.
 void receivedData(WebKitDownload* download, guint64, gpointer) {
     DownloadJob* job = jobOf(download);
     if (!job || job->over) return;
-    job->report.received = webkit_download_get_received_data_length(download);
-    if (WebKitURIResponse* response = webkit_download_get_response(download))
-        job->report.total = webkit_uri_response_get_content_length(response);
     const gint64 now = g_get_monotonic_time();
     if (now - job->lastReport < kReportIntervalUs) return;
     job->lastReport = now;
+    job->report.received = webkit_download_get_received_data_length(download);
+    if (WebKitURIResponse* response = webkit_download_get_response(download))
+        job->report.total = webkit_uri_response_get_content_length(response);
     tell(download, job->report);
 }
 
