@@ -328,6 +328,26 @@ TEST_F(Configuration, CreateFolderTwiceThenRenameOnlyEndsTheNaming) {
     });
 }
 
+TEST_F(Configuration, TheNameTypedForANewFolderIsItsNameOnDisk) {
+    show([&] {
+        widget<Gtk::Button>(dialog(), "Button12").clicked();
+        ASSERT_TRUE(page().editing());
+        Gtk::Entry* editor = nullptr;
+        for (Gtk::Widget* child : page().tree().get_children())
+            if ((editor = dynamic_cast<Gtk::Entry*>(child))) break;
+        ASSERT_TRUE(editor);
+        editor->set_text("Sports");
+        editor->activate();  // Enter
+        EXPECT_FALSE(page().editing());
+        EXPECT_TRUE(fs::is_directory(root() / "Sports"));
+        EXPECT_FALSE(fs::exists(root() / "Nueva Carpeta1"));
+        EXPECT_EQ(level(page().tree().get_model()->children()), std::vector<std::string>{"Sports"});
+        // Its number is free again.
+        widget<Gtk::Button>(dialog(), "Button12").clicked();
+        EXPECT_TRUE(fs::is_directory(root() / "Nueva Carpeta1"));
+    });
+}
+
 TEST_F(Configuration, RenamesStayInsideTheirFolderAndNeverReplace) {
     fs::create_directories(root() / "Sports");
     std::ofstream(root() / "Bank.url") << "bank";
@@ -342,9 +362,16 @@ TEST_F(Configuration, RenamesStayInsideTheirFolderAndNeverReplace) {
             std::string from, to;
             bool renamed;
         } cases[] = {
-            {"Bank", "Money", true},   {"Money", "../Out", false}, {"Money", "..", false},
-            {"Money", "", false},      {"Money", ".", false},      {"Money", "Shop", false},
-            {"Sports", "Games", true}, {"Games", "a/b", false},
+            {"Bank", "Money", true},
+            {"Money", "../Out", false},
+            {"Money", "..", false},
+            {"Money", "", false},
+            {"Money", ".", false},
+            {"Money", "Shop", false},
+            {"Sports", "Games", true},
+            {"Games", "a/b", false},
+            // The system refuses a name this long: the old label stays.
+            {"Money", std::string(300, 'x'), false},
         };
         for (const Case& c : cases) {
             g_signal_emit_by_name(cell.gobj(), "edited", path(c.from).c_str(), c.to.c_str());
