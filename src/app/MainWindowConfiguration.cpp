@@ -50,6 +50,10 @@ void MainWindow::OpenConfigurationDialog(int page) {
     ConfigurationDialog* dialog = windows_.configuration;
     if (!dialog) return;
     dialog->selectPage(page);
+    // Owned by this window, window managers that offer to minimise the
+    // dialog minimise the two together, rather than leave this window
+    // blocked behind a dialog that is off the screen.
+    dialog->set_transient_for(*this);
     dialogs().showModal(*dialog);
 }
 

@@ -1,11 +1,13 @@
 #include "favorites/ConfigurationDialog.h"
 
 #include "favorites/ConfigurationHost.h"
+#include "favorites/FavoritePictures.h"
 #include "pane/HistoryModel.h"
 #include "pane/TypedHistory.h"
 #include "platform/Dialogs.h"
 #include "platform/EventLoop.h"
 #include "platform/ProfileFile.h"
+#include "platform/StyleSheet.h"
 #include "platform/TextUtil.h"
 #include "platform/WindowTable.h"
 
@@ -39,10 +41,32 @@ Gtk::Label& heading(const char* name, const std::string& text) {
     return l;
 }
 
+// A page's heading with its picture in front of it.
+Gtk::Box& headingRow(const char* pictureName, const char* picture, const char* accessibleName,
+                     const char* labelName, const std::string& text) {
+    auto* row = Gtk::manage(new Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, 6));
+    row->pack_start(pagePicture(pictureName, picture, accessibleName), false, false);
+    row->pack_start(heading(labelName, text), false, false);
+    return *row;
+}
+
 Gtk::Button& button(const char* name, const char* caption) {
     auto* b = Gtk::manage(new Gtk::Button(caption));
     b->set_name(name);
+    compactButton(*b);
     return *b;
+}
+
+void installConfigurationStyle() {
+    static bool installed = false;
+    if (installed) return;
+    installed = true;
+    // The theme's buttons are a third taller than the fields beside them;
+    // at that height the home page does not fit the dialog's fixed size.
+    addStyleSheet(R"css(
+        #configuracion button.tp-compact { min-height: 18px; padding-top: 2px;
+                                           padding-bottom: 2px; }
+    )css");
 }
 
 std::string numbered(const char* key, int n) { return key + std::to_string(n); }
@@ -58,6 +82,7 @@ ConfigurationDialog::ConfigurationDialog(const Paths& paths, ConfigurationHost& 
       host_(host),
       favorites_(paths.programFolder(), host),
       startupPages_(Gtk::ListStore::create(listColumns_)) {
+    installConfigurationStyle();
     set_name("configuracion");
     set_title("Configuration");
     set_default_size(501, 490);
@@ -106,6 +131,8 @@ ConfigurationDialog::ConfigurationDialog(const Paths& paths, ConfigurationHost& 
     cancelButton_.set_label("Cancel");
     okButton_.signal_clicked().connect(sigc::mem_fun(*this, &ConfigurationDialog::confirm));
     cancelButton_.signal_clicked().connect(sigc::mem_fun(*this, &ConfigurationDialog::cancel));
+    compactButton(okButton_);
+    compactButton(cancelButton_);
     buttons_.pack_start(okButton_);
     buttons_.pack_start(cancelButton_);
     root_.pack_start(buttons_, false, false);
@@ -115,7 +142,9 @@ ConfigurationDialog::ConfigurationDialog(const Paths& paths, ConfigurationHost& 
 
 void ConfigurationDialog::buildHomePage() {
     homePage_.set_border_width(8);
-    homePage_.pack_start(heading("Label1", "Home pages configuration"), false, false);
+    homePage_.pack_start(headingRow("Image1", "config-home", "Home pages picture", "Label1",
+                                    "Home pages configuration"),
+                         false, false);
     homePage_.pack_start(
         label("Label15", "At program startup earch home page will be loaded automatically.", true),
         false, false);
@@ -188,7 +217,9 @@ void ConfigurationDialog::buildHomePage() {
 
 void ConfigurationDialog::buildSearchPage() {
     searchPage_.set_border_width(8);
-    searchPage_.pack_start(heading("Label2", "Searchers configuration."), false, false);
+    searchPage_.pack_start(headingRow("Image2", "config-search", "Searchers picture", "Label2",
+                                      "Searchers configuration."),
+                           false, false);
     searchPage_.pack_start(
         label("Label13",
               "You can write your prefered searchers engines like Google, Yahoo, etc... for each "
@@ -236,9 +267,13 @@ std::string ConfigurationDialog::comboText(int index) const { return combos_[ind
 void ConfigurationDialog::on_realize() {
     Gtk::Window::on_realize();
     // A fixed dialog: window managers that honour the hints show only the
-    // close box and offer no maximising or minimising.
-    if (Glib::RefPtr<Gdk::Window> window = get_window())
+    // close box and offer no maximising or minimising. (The fixed size
+    // itself, equal minimum and maximum, is what keeps the maximise button
+    // away under window managers that ignore these hints.)
+    if (Glib::RefPtr<Gdk::Window> window = get_window()) {
         window->set_functions(Gdk::FUNC_MOVE | Gdk::FUNC_CLOSE);
+        window->set_decorations(Gdk::DECOR_BORDER | Gdk::DECOR_TITLE | Gdk::DECOR_MENU);
+    }
 }
 
 void ConfigurationDialog::on_show() {
@@ -325,9 +360,17 @@ void ConfigurationDialog::addStartupPage() {
 
 void ConfigurationDialog::deleteStartupPages() {
     std::vector<Gtk::TreeModel::Path> selected = startupList_.get_selection()->get_selected_rows();
+    bool failed = false;
     // From the last up, so the paths of those still to go stay valid.
-    for (auto it = selected.rbegin(); it != selected.rend(); ++it)
-        if (Gtk::TreeModel::iterator row = startupPages_->get_iter(*it)) startupPages_->erase(row);
+    for (auto it = selected.rbegin(); it != selected.rend(); ++it) {
+        if (Gtk::TreeModel::iterator row = startupPages_->get_iter(*it))
+            startupPages_->erase(row);
+        else
+            failed = true;
+    }
+    // With nothing selected there is nothing to do; a selected line that
+    // could not be removed is the user's to choose again.
+    if (failed) tell("Please, you have to select an item from the list.");
 }
 
 void ConfigurationDialog::deleteAllStartupPages() { startupPages_->clear(); }

@@ -7,6 +7,8 @@
 #include <array>
 #include <cmath>
 
+#include "platform/Artwork.h"
+
 namespace tp {
 
 namespace {
@@ -101,6 +103,15 @@ Glib::RefPtr<Gdk::Pixbuf> favoritePicture(FavoritePicture which) {
     auto& picture = pictures.at(static_cast<std::size_t>(which));
     if (!picture) picture = draw(which);
     return picture;
+}
+
+Gtk::Image& pagePicture(const char* widgetName, const char* artworkName,
+                        const char* accessibleName) {
+    auto* image = Gtk::manage(new Gtk::Image(artwork(artworkName)));
+    image->set_name(widgetName);
+    image->set_valign(Gtk::ALIGN_CENTER);
+    image->get_accessible()->set_name(accessibleName);
+    return *image;
 }
 
 }  // namespace tp

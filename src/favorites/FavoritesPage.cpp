@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 
@@ -20,6 +21,7 @@ namespace tp {
 
 namespace {
 
+constexpr int kLevelIndent = 19;
 constexpr const char* kSelectFirst = "You have to select an item from the tree first.";
 
 bool isFolder(const std::string& path) {
@@ -62,7 +64,10 @@ FavoritesPage::FavoritesPage(std::string programFolder, ConfigurationHost& host)
     named(heading_, "Label14");
     heading_.set_markup("<b>Favorites management</b>");
     heading_.set_xalign(0);
-    pack_start(heading_, false, false);
+    headingRow_.pack_start(pagePicture("Image3", "config-favorites", "Favorites picture"), false,
+                           false);
+    headingRow_.pack_start(heading_, false, false);
+    pack_start(headingRow_, false, false);
 
     named(addGroup_, "GroupBox2");
     addGroup_.set_label("Add favorite");
@@ -90,6 +95,7 @@ FavoritesPage::FavoritesPage(std::string programFolder, ConfigurationHost& host)
         ++row;
     }
     named(addButton_, "Button11");
+    compactButton(addButton_);
     addButton_.set_label("Add");
     addButton_.set_valign(Gtk::ALIGN_CENTER);
     addGrid_.attach(addButton_, 2, 0, 1, 2);
@@ -125,6 +131,10 @@ FavoritesPage::FavoritesPage(std::string programFolder, ConfigurationHost& host)
     textCell_.property_editable() = true;
     textCell_.signal_edited().connect(sigc::mem_fun(*this, &FavoritesPage::onEdited));
     tree_.append_column(column_);
+    // Each level sits 19 pixels right of its parent, whatever the theme's
+    // expander size.
+    keepLevelIndent();
+    tree_.signal_style_updated().connect(sigc::mem_fun(*this, &FavoritesPage::keepLevelIndent));
     tree_.get_selection()->signal_changed().connect(
         sigc::mem_fun(*this, &FavoritesPage::onSelectionChanged));
     tree_.signal_test_expand_row().connect(sigc::mem_fun(*this, &FavoritesPage::onTestExpand),
@@ -144,6 +154,7 @@ FavoritesPage::FavoritesPage(std::string programFolder, ConfigurationHost& host)
                    {renameButton_, "Button16", "Rename", &FavoritesPage::renameItem}};
     for (TreeButton& b : buttons) {
         named(b.button, b.name);
+        compactButton(b.button);
         b.button.set_label(b.caption);
         b.button.signal_clicked().connect(sigc::mem_fun(*this, b.action));
         treeButtons_.pack_start(b.button, false, false);
@@ -157,8 +168,13 @@ FavoritesPage::FavoritesPage(std::string programFolder, ConfigurationHost& host)
     importLabel_.set_text("Enjoy your IE favorites now in Zeredezu Tetrapane!");
     importLabel_.set_xalign(0);
     named(importButton_, "Button10");
+    compactButton(importButton_);
+    importButton_.set_valign(Gtk::ALIGN_CENTER);
+    importLabel_.set_line_wrap(true);
+    importLabel_.set_max_width_chars(40);
     importButton_.set_label("Import now!");
     importRow_.set_border_width(6);
+    importRow_.pack_start(pagePicture("Image4", "config-import", "Import picture"), false, false);
     importRow_.pack_start(importLabel_, true, true);
     importRow_.pack_start(importButton_, false, false);
     importGroup_.add(importRow_);
@@ -168,6 +184,17 @@ FavoritesPage::FavoritesPage(std::string programFolder, ConfigurationHost& host)
     importButton_.signal_clicked().connect(sigc::mem_fun(*this, &FavoritesPage::importFavorites));
     resetTarget();
     targetLabel_.set_text("Create in:");
+}
+
+void FavoritesPage::keepLevelIndent() {
+    // The tree steps a level in by its expander (the style's expander size
+    // and half its horizontal separator) and the level indentation; the
+    // indentation makes up the rest.
+    int expander = 0, separator = 0;
+    gtk_widget_style_get(GTK_WIDGET(tree_.gobj()), "expander-size", &expander,
+                         "horizontal-separator", &separator, nullptr);
+    const int indentation = std::max(0, kLevelIndent - (expander + separator / 2));
+    if (tree_.get_level_indentation() != indentation) tree_.set_level_indentation(indentation);
 }
 
 void FavoritesPage::setFavoriteFields(const std::string& title, const std::string& address) {
@@ -407,17 +434,27 @@ void FavoritesPage::deleteItem() {
         tell(kSelectFirst);
         return;
     }
+    // An item that could not be deleted stays listed, and the user hears
+    // why, so a failure never looks like a deletion.
     if (isFile(currentItemPath_)) {
+        // A file that went away in the meantime is as good as deleted.
         std::error_code ec;
-        if (fs::remove(currentItemPath_, ec)) store_->erase(node);
+        fs::remove(currentItemPath_, ec);
+        if (!ec)
+            store_->erase(node);
+        else
+            tell(ec.message() + " " + currentItemPath_);
     } else if (isFolder(currentItemPath_)) {
         if (dialogs().messageBox("The selected folder will be deleted and all favorites and "
                                  "folders included on it too.\n\xC2\xBF"
                                  "Do you really want to delete this folder?",
                                  "Confirmation", Buttons::YesNo, Icon::Warning) != Answer::Yes)
             return;
-        // A folder that did not reach the trash stays listed.
-        if (moveToTrash(currentItemPath_).ok) store_->erase(node);
+        const ShellResult trashed = moveToTrash(currentItemPath_);
+        if (trashed.ok)
+            store_->erase(node);
+        else
+            tell(trashed.error + " " + currentItemPath_);
     } else {
         tell(
             "An error ocurred when try to delete the folder.\nClose de window and try to delete "

@@ -70,6 +70,7 @@ class FavoritesPage : public Gtk::Box {
     void onCollapsed(const Gtk::TreeModel::iterator& node, const Gtk::TreeModel::Path& path);
     void onEdited(const Glib::ustring& path, const Glib::ustring& text);
     void showTarget();
+    void keepLevelIndent();
     Gtk::Window* dialog();
 
     std::string programFolder_;
@@ -81,6 +82,7 @@ class FavoritesPage : public Gtk::Box {
 
     Columns columns_;
     Glib::RefPtr<Gtk::TreeStore> store_;
+    Gtk::Box headingRow_{Gtk::ORIENTATION_HORIZONTAL, 6};
     Gtk::Label heading_;
     Gtk::Frame addGroup_;
     Gtk::Grid addGrid_;

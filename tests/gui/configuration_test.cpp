@@ -328,6 +328,26 @@ TEST_F(Configuration, CreateFolderTwiceThenRenameOnlyEndsTheNaming) {
     });
 }
 
+TEST_F(Configuration, TheNameTypedForANewFolderIsItsNameOnDisk) {
+    show([&] {
+        widget<Gtk::Button>(dialog(), "Button12").clicked();
+        ASSERT_TRUE(page().editing());
+        Gtk::Entry* editor = nullptr;
+        for (Gtk::Widget* child : page().tree().get_children())
+            if ((editor = dynamic_cast<Gtk::Entry*>(child))) break;
+        ASSERT_TRUE(editor);
+        editor->set_text("Sports");
+        editor->activate();  // Enter
+        EXPECT_FALSE(page().editing());
+        EXPECT_TRUE(fs::is_directory(root() / "Sports"));
+        EXPECT_FALSE(fs::exists(root() / "Nueva Carpeta1"));
+        EXPECT_EQ(level(page().tree().get_model()->children()), std::vector<std::string>{"Sports"});
+        // Its number is free again.
+        widget<Gtk::Button>(dialog(), "Button12").clicked();
+        EXPECT_TRUE(fs::is_directory(root() / "Nueva Carpeta1"));
+    });
+}
+
 TEST_F(Configuration, RenamesStayInsideTheirFolderAndNeverReplace) {
     fs::create_directories(root() / "Sports");
     std::ofstream(root() / "Bank.url") << "bank";
@@ -342,9 +362,16 @@ TEST_F(Configuration, RenamesStayInsideTheirFolderAndNeverReplace) {
             std::string from, to;
             bool renamed;
         } cases[] = {
-            {"Bank", "Money", true},   {"Money", "../Out", false}, {"Money", "..", false},
-            {"Money", "", false},      {"Money", ".", false},      {"Money", "Shop", false},
-            {"Sports", "Games", true}, {"Games", "a/b", false},
+            {"Bank", "Money", true},
+            {"Money", "../Out", false},
+            {"Money", "..", false},
+            {"Money", "", false},
+            {"Money", ".", false},
+            {"Money", "Shop", false},
+            {"Sports", "Games", true},
+            {"Games", "a/b", false},
+            // The system refuses a name this long: the old label stays.
+            {"Money", std::string(300, 'x'), false},
         };
         for (const Case& c : cases) {
             g_signal_emit_by_name(cell.gobj(), "edited", path(c.from).c_str(), c.to.c_str());
@@ -426,6 +453,102 @@ TEST_F(Configuration, ImportCopiesTheOtherBrowsersFolderAndRefreshes) {
               "Do you really want to import them now?");
 }
 
+TEST_F(Configuration, EachPictureSitsBesideItsHeadingOrInTheImportGroup) {
+    struct Case {
+        const char* picture;
+        int width, height;
+        const char* neighbour;  // the label in the same row
+    } cases[] = {{"Image1", 24, 21, "Label1"},
+                 {"Image2", 24, 21, "Label2"},
+                 {"Image3", 24, 21, "Label14"},
+                 {"Image4", 56, 19, "Label16"}};
+    show([&] {
+        for (const Case& c : cases) {
+            auto& image = widget<Gtk::Image>(dialog(), c.picture);
+            Glib::RefPtr<Gdk::Pixbuf> pixbuf = image.get_pixbuf();
+            ASSERT_TRUE(pixbuf) << c.picture;
+            // A missing picture would be the 1x1 stand-in.
+            EXPECT_EQ(pixbuf->get_width(), c.width) << c.picture;
+            EXPECT_EQ(pixbuf->get_height(), c.height) << c.picture;
+            EXPECT_EQ(image.get_parent(), widget<Gtk::Label>(dialog(), c.neighbour).get_parent())
+                << c.picture;
+            EXPECT_FALSE(image.get_accessible()->get_name().empty()) << c.picture;
+        }
+    });
+}
+
+TEST_F(Configuration, TheClientAreaIsFixedAndOnlyTheCloseBoxIsOffered) {
+    for (int page = 0; page < 4; ++page) {
+        dialog().selectPage(page);
+        show([&] {
+            pumpUntil([&] { return dialog().get_allocated_height() > 1; });
+            // Every page fits; none makes the dialog grow.
+            EXPECT_EQ(dialog().get_allocated_width(), 501) << page;
+            EXPECT_EQ(dialog().get_allocated_height(), 490) << page;
+        });
+    }
+    EXPECT_FALSE(dialog().get_resizable());
+    EXPECT_EQ(dialog().get_type_hint(), Gdk::WINDOW_TYPE_HINT_DIALOG);
+    // What window managers read: move and close only, no minimise or
+    // maximise box.
+    GdkAtom type = GDK_NONE;
+    gint format = 0, length = 0;
+    guchar* data = nullptr;
+    ASSERT_TRUE(gdk_property_get(dialog().get_window()->gobj(),
+                                 gdk_atom_intern_static_string("_MOTIF_WM_HINTS"), GDK_NONE, 0,
+                                 5 * 4, FALSE, &type, &format, &length, &data));
+    ASSERT_GE(length, static_cast<gint>(3 * sizeof(long)));  // 32-bit items come as longs
+    const auto* hints = reinterpret_cast<const long*>(data);
+    constexpr long kFunctions = 1, kDecorations = 2;
+    constexpr long kMove = 4, kMinimizeFunction = 8, kMaximizeFunction = 16, kClose = 32;
+    constexpr long kMinimizeBox = 32, kMaximizeBox = 64, kResizeHandle = 4;
+    EXPECT_EQ(hints[0] & (kFunctions | kDecorations), kFunctions | kDecorations);
+    EXPECT_EQ(hints[1] & (kMove | kClose | kMinimizeFunction | kMaximizeFunction), kMove | kClose);
+    EXPECT_EQ(hints[2] & (kMinimizeBox | kMaximizeBox | kResizeHandle), 0);
+    g_free(data);
+}
+
+TEST_F(Configuration, EachTreeLevelIsIndentedBy19Pixels) {
+    fs::create_directories(root() / "One" / "Two" / "Three");
+    show([&] {
+        Gtk::TreeView& tree = page().tree();
+        tree.expand_row(Gtk::TreeModel::Path("0"), false);
+        tree.expand_row(Gtk::TreeModel::Path("0:0"), false);
+        ASSERT_EQ(level(node("Two", node("One"))->children()), std::vector<std::string>{"Three"});
+        pump(20);
+        auto textLeft = [&](const char* path) {
+            Gdk::Rectangle area;
+            tree.get_cell_area(Gtk::TreeModel::Path(path), *tree.get_column(0), area);
+            return area.get_x();
+        };
+        EXPECT_EQ(textLeft("0:0") - textLeft("0"), 19);
+        EXPECT_EQ(textLeft("0:0:0") - textLeft("0:0"), 19);
+    });
+}
+
+TEST_F(Configuration, AFolderThatCannotBeTrashedStaysListedAndTheUserIsTold) {
+    // The trash keeps a note named after the item plus ".trashinfo"; with
+    // a name this long that note cannot be made, so the trash refuses the
+    // folder, for the superuser too.
+    const std::string longName(250, 'n');
+    fs::create_directories(root() / longName / "Inner");
+    std::ofstream(root() / "Bank.url") << "bank";
+    show([&] {
+        click(node(longName));
+        const std::size_t boxes = dialogs_.boxes.size();
+        dialogs_.answers = {Answer::Yes};
+        widget<Gtk::Button>(dialog(), "Button13").clicked();
+        ASSERT_TRUE(fs::is_directory(root() / longName / "Inner")) << "the trash took it";
+        EXPECT_EQ(level(page().tree().get_model()->children()),
+                  (std::vector<std::string>{longName, "Bank"}));
+        ASSERT_EQ(dialogs_.boxes.size(), boxes + 2);  // the question, then the failure
+        const std::string told = dialogs_.boxes.back().text;
+        const std::string path = (root() / longName).string();
+        EXPECT_EQ(told.substr(told.size() - path.size() - 1), " " + path);
+        EXPECT_GT(told.size(), path.size() + 1) << "the system's reason comes first";
+    });
+}
+
 // With the whole program: the callers open the dialog on their pages.
 class ConfigurationInProgram : public GuiTest {};
 
@@ -433,8 +556,11 @@ TEST_F(ConfigurationInProgram, TheSearchButtonsYesOpensTheSearchersPage) {
     writeSettings("[Form1]\nMostrarVentanaAyuda=0\nWindowState=0\nWidth=1000\nHeight=700\n");
     startProgram();
     std::vector<int> pages;
-    dialogs_.whileModal = [&](Gtk::Window&) {
+    dialogs_.whileModal = [&](Gtk::Window& window) {
         pages.push_back(app_->windows().configuration->currentPage());
+        // Owned by the main window, so a window manager minimises the two
+        // together.
+        EXPECT_EQ(window.get_transient_for(), &form());
     };
     form().OpenConfigurationDialog(0);
     form().configureSearchers();
