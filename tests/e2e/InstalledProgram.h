@@ -16,6 +16,18 @@
 
 namespace tp::test {
 
+// Removes a test's scratch folder. The engine's helper processes outlive a
+// killed program for a moment and may still be writing or deleting site
+// storage in it, so a removal that collides with theirs is tried again.
+inline void removeScratchFolder(const std::filesystem::path& folder) {
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        std::error_code error;
+        std::filesystem::remove_all(folder, error);
+        if (!error) return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+}
+
 // The program laid out as `cmake --install` lays it out, in a temporary
 // folder, started as a process of its own.
 class InstalledProgram {
@@ -28,7 +40,7 @@ class InstalledProgram {
     }
     ~InstalledProgram() {
         stop(SIGKILL);
-        std::filesystem::remove_all(folder_);
+        removeScratchFolder(folder_);
     }
     InstalledProgram(const InstalledProgram&) = delete;
     InstalledProgram& operator=(const InstalledProgram&) = delete;

@@ -49,7 +49,7 @@ class OwnHome : public ::testing::Test {
     }
     void TearDown() override {
         program.stop(SIGKILL);
-        fs::remove_all(root);
+        removeScratchFolder(root);
     }
 
     void startOn(const std::vector<std::string>& pages) {
