@@ -21,6 +21,9 @@ import threading
 import time
 import urllib.parse
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+import contain  # noqa: E402  (bench/contain.py: every process of a run ends with it)
+
 TIME_TARGET = 1.15
 PSS_TARGET = 1.10
 WIDTH, HEIGHT = 1000, 700
@@ -231,9 +234,47 @@ class Xvfb:
             self.proc.wait()
 
 
+class SessionBus:
+    """A run's own session bus, as a desktop has one, with the accessibility bus already
+    up. Both are started before the program and are not part of its tree or its time:
+    on a desktop they run before any program starts. Without a bus the program's
+    single-instance check and the toolkit's accessibility bridge take other paths than
+    on a desktop, and a bus library may autolaunch a bus that outlives the run."""
+
+    def __init__(self, env):
+        self.proc = subprocess.Popen(
+            ["dbus-daemon", "--session", "--nofork", "--print-address=1"], env=env,
+            stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, start_new_session=True)
+        self.address = self.proc.stdout.readline().decode().strip()
+        if not self.address:
+            raise RuntimeError("the session bus did not start")
+        env["DBUS_SESSION_BUS_ADDRESS"] = self.address
+        # Asking for the accessibility bus's address has the session bus start it.
+        a11y = subprocess.run(
+            ["gdbus", "call", "--session", "--dest", "org.a11y.Bus", "--object-path",
+             "/org/a11y/bus", "--method", "org.a11y.Bus.GetAddress"],
+            env=env, capture_output=True, timeout=20, check=False).stdout.decode()
+        if "'" in a11y:
+            # ...and its registry, which the bridge of the first program would start.
+            subprocess.run(
+                ["gdbus", "call", "--address", a11y.split("'")[1], "--dest",
+                 "org.a11y.atspi.Registry", "--object-path", "/org/a11y/atspi/registry",
+                 "--method", "org.freedesktop.DBus.Peer.Ping"],
+                env=env, capture_output=True, timeout=20, check=False)
+
+    def close(self):
+        self.proc.terminate()
+        try:
+            self.proc.wait(3)
+        except subprocess.TimeoutExpired:
+            self.proc.kill()
+            self.proc.wait()
+        self.proc.stdout.close()
+
+
 # --- one run ---------------------------------------------------------------
 
-def fresh_env(folder, display):
+def fresh_env(folder, display, mark):
     """A clean environment: the same for both programs, nothing from the caller's desktop."""
     env = {
         "PATH": os.environ.get("PATH", "/usr/bin:/bin"),
@@ -245,6 +286,7 @@ def fresh_env(folder, display):
         "XDG_CONFIG_HOME": f"{folder}/config",
         "XDG_STATE_HOME": f"{folder}/state",
         "XDG_RUNTIME_DIR": f"{folder}/runtime",
+        contain.MARK: mark,
     }
     for key in ("HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_CONFIG_HOME", "XDG_STATE_HOME",
                 "XDG_RUNTIME_DIR"):
@@ -273,11 +315,14 @@ def run_once(kind, args, base_url, reports, token, workdir, timeout):
         argv = [os.path.join(prog, "tetrapane")]
     else:
         argv = [args.bare] + urls
+    mark = contain.new_mark(token)
     xvfb = Xvfb()
     log = open(os.path.join(folder, "stderr.log"), "wb")
-    proc = None
+    proc = bus = None
     try:
-        env = fresh_env(folder, xvfb.display)
+        env = fresh_env(folder, xvfb.display, mark)
+        if not args.no_bus:
+            bus = SessionBus(env)
         t0 = time.monotonic()
         # Lets a log line stamped with CLOCK_MONOTONIC be read against the spawn (with --keep).
         log.write(f"# spawned at CLOCK_MONOTONIC {t0 * 1000.0:.1f} ms\n".encode())
@@ -290,8 +335,14 @@ def run_once(kind, args, base_url, reports, token, workdir, timeout):
         # Also on Ctrl+C or an error: nothing of the run may outlive it.
         if proc is not None:
             terminate_tree(proc)
+        if bus is not None:
+            bus.close()
         xvfb.close()
         log.close()
+        # Whatever the run started and the tree no longer holds (daemons a bus started).
+        left = contain.sweep(mark)
+        if left and args.detail:
+            print(f"  {kind:7} ended {left} processes outside the tree after the run")
     if done is None:
         with open(os.path.join(folder, "stderr.log"), "rb") as f:
             tail = f.read()[-2000:].decode(errors="replace")
@@ -357,7 +408,12 @@ def main():
                     help="per run: when the pages were requested and loaded, and PSS and "
                          "CPU per process name; at the end, their medians")
     ap.add_argument("--keep", action="store_true", help="keep each run's folder and log")
+    ap.add_argument("--no-bus", action="store_true",
+                    help="run without a session bus (no accessibility bus either)")
     args = ap.parse_args()
+    left = contain.sweep_stale()
+    if left:
+        print(f"ended {left} processes left running by earlier benchmark runs")
 
     reports = Reports()
     server = make_server(reports)
