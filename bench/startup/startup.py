@@ -24,8 +24,9 @@ import urllib.parse
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 import contain  # noqa: E402  (bench/contain.py: every process of a run ends with it)
 
-TIME_TARGET = 1.15
-PSS_TARGET = 1.10
+TIME_TARGET = 1.05  # median time, program / bare
+CPU_TARGET = 1.10  # median CPU time of the tree, program / bare
+PSS_LIMIT_MIB = 270  # median PSS of the program's tree
 WIDTH, HEIGHT = 1000, 700
 
 # A small page of ordinary content. The report goes out from `onload`, which
@@ -308,9 +309,14 @@ def write_ini(folder, urls):
 def run_once(kind, args, base_url, reports, token, workdir, timeout):
     folder = tempfile.mkdtemp(prefix=f"{kind}-", dir=workdir)
     urls = [f"{base_url}/p{n}.html?run={token}" for n in range(1, 5)]
-    if kind == "program":
+    extra_env = {}
+    if kind in ("program", "variant"):
         prog = os.path.join(folder, "prog")
-        shutil.copytree(args.program, prog, symlinks=True)
+        source = args.program
+        if kind == "variant":
+            source = args.variant_program or args.program
+            extra_env = dict(kv.split("=", 1) for kv in args.variant_env)
+        shutil.copytree(source, prog, symlinks=True)
         write_ini(prog, urls)
         argv = [os.path.join(prog, "tetrapane")]
     else:
@@ -321,6 +327,7 @@ def run_once(kind, args, base_url, reports, token, workdir, timeout):
     proc = bus = None
     try:
         env = fresh_env(folder, xvfb.display, mark)
+        env.update(extra_env)
         if not args.no_bus:
             bus = SessionBus(env)
         t0 = time.monotonic()
@@ -408,6 +415,11 @@ def main():
                     help="per run: when the pages were requested and loaded, and PSS and "
                          "CPU per process name; at the end, their medians")
     ap.add_argument("--keep", action="store_true", help="keep each run's folder and log")
+    ap.add_argument("--variant-program", metavar="DIR",
+                    help="also run this installed program folder (another build) in each round")
+    ap.add_argument("--variant-env", metavar="NAME=VALUE", action="append", default=[],
+                    help="also run the program (or --variant-program) with this in its "
+                         "environment in each round; may be repeated")
     ap.add_argument("--no-bus", action="store_true",
                     help="run without a session bus (no accessibility bus either)")
     args = ap.parse_args()
@@ -419,17 +431,22 @@ def main():
     server = make_server(reports)
     base_url = f"http://127.0.0.1:{server.server_address[1]}"
     workdir = tempfile.mkdtemp(prefix="tetrapane-startup-")
-    results = {"program": [], "bare": []}
-    procs = {"program": [], "bare": []}  # per counted run: (pid, name, PSS KiB, CPU ticks)
+    kinds = ["program", "bare"]
+    if args.variant_program or args.variant_env:
+        kinds.insert(1, "variant")
+        print(f"variant: {args.variant_program or 'the program'} "
+              f"{' '.join(args.variant_env)}".rstrip())
+    results = {k: [] for k in kinds}
+    procs = {k: [] for k in kinds}  # per counted run: (pid, name, PSS KiB, CPU ticks)
     print(f"pages on {base_url}; {args.rounds} rounds (+{args.warmup} warm-up), "
-          f"program and bare alternating, each on its own Xvfb; work folder {workdir}")
+          f"{', '.join(kinds)} alternating, each on its own Xvfb; work folder {workdir}")
     print(f"load average at start: {os.getloadavg()[0]:.2f} (time figures suffer from other work)")
-    print(f"{'round':>5}  {'program ms':>10} {'PSS MiB':>8} {'CPU ms':>7} {'procs':>5}   "
-          f"{'bare ms':>8} {'PSS MiB':>8} {'CPU ms':>7} {'procs':>5}")
+    print(f"{'round':>5}  " + "   ".join(f"{k + ' ms':>10} {'PSS MiB':>8} {'CPU ms':>7} {'procs':>5}"
+                                          for k in kinds))
     try:
         for r in range(-args.warmup, args.rounds):
             row = {}
-            for kind in ("program", "bare"):
+            for kind in kinds:
                 token = f"{kind[0]}{r + args.warmup}"
                 ms, kib, cpu, per, strays, phases = run_once(kind, args, base_url, reports,
                                                              token, workdir, args.timeout)
@@ -442,9 +459,9 @@ def main():
                     results[kind].append((ms, kib, cpu))
                     procs[kind].append(per)
             label = "warm" if r < 0 else str(r + 1)
-            p, b = row["program"], row["bare"]
-            print(f"{label:>5}  {p[0]:10.0f} {p[1] / 1024:8.1f} {p[2]:7.0f} {p[3]:5d}   "
-                  f"{b[0]:8.0f} {b[1] / 1024:8.1f} {b[2]:7.0f} {b[3]:5d}", flush=True)
+            print(f"{label:>5}  " + "   ".join(
+                f"{row[k][0]:10.0f} {row[k][1] / 1024:8.1f} {row[k][2]:7.0f} {row[k][3]:5d}"
+                for k in kinds), flush=True)
     finally:
         server.shutdown()
         if not args.keep:
@@ -453,23 +470,29 @@ def main():
     if not results["program"]:
         return 0
     med = {k: [statistics.median(x[i] for x in v) for i in range(3)] for k, v in results.items()}
-    t_ratio = med["program"][0] / med["bare"][0]
-    p_ratio = med["program"][1] / med["bare"][1]
     print()
-    for k in ("program", "bare"):
+    for k in kinds:
         print(f"median  {k:7}  {med[k][0]:7.0f} ms  {med[k][1] / 1024:7.1f} MiB  "
               f"(CPU {med[k][2]:.0f} ms)")
     print(f"load average at end: {os.getloadavg()[0]:.2f}")
     if args.detail:
         print_by_name(procs)
-    print(f"time  ratio {t_ratio:.3f}  target <= {TIME_TARGET:.2f}  "
-          f"{'PASS' if t_ratio <= TIME_TARGET else 'MISS'}")
-    print(f"PSS   ratio {p_ratio:.3f}  target <= {PSS_TARGET:.2f}  "
-          f"{'PASS' if p_ratio <= PSS_TARGET else 'MISS'}")
-    print(f"CPU   ratio {med['program'][2] / med['bare'][2]:.3f}  (no target; a check on the "
-          f"time ratio when the machine is busy)")
-    return 0 if t_ratio <= TIME_TARGET and p_ratio <= PSS_TARGET else 1
-
+    met = True
+    for k in [k for k in kinds if k != "bare"]:
+        t_ratio = med[k][0] / med["bare"][0]
+        c_ratio = med[k][2] / med["bare"][2]
+        pss = med[k][1] / 1024
+        verdict = lambda ok: "PASS" if ok else "MISS"  # noqa: E731
+        print(f"{k}:")
+        print(f"  time ratio {t_ratio:.3f}  target <= {TIME_TARGET:.2f}  "
+              f"{verdict(t_ratio <= TIME_TARGET)}")
+        print(f"  CPU  ratio {c_ratio:.3f}  target <= {CPU_TARGET:.2f}  "
+              f"{verdict(c_ratio <= CPU_TARGET)}")
+        print(f"  PSS  {pss:.1f} MiB  target <= {PSS_LIMIT_MIB} MiB  "
+              f"{verdict(pss <= PSS_LIMIT_MIB)}  (ratio to bare {med[k][1] / med['bare'][1]:.3f})")
+        if k == "program":
+            met = t_ratio <= TIME_TARGET and c_ratio <= CPU_TARGET and pss <= PSS_LIMIT_MIB
+    return 0 if met else 1
 
 if __name__ == "__main__":
     try:
