@@ -159,21 +159,27 @@ def process_tree(root, stats=None):
     return tree
 
 
-def pss_kib(pid):
+def memory_kib(pid):
+    """(PSS, USS): the process's share of its pages, and the pages only it maps.
+    USS does not depend on what else runs on the machine; PSS does."""
+    pss = uss = 0
     try:
         with open(f"/proc/{pid}/smaps_rollup") as f:
             for line in f:
                 if line.startswith("Pss:"):
-                    return int(line.split()[1])
+                    pss = int(line.split()[1])
+                elif line.startswith(("Private_Clean:", "Private_Dirty:")):
+                    uss += int(line.split()[1])
     except OSError:
         pass
-    return 0
+    return pss, uss
 
 
 def measure_tree(root):
     stats = all_stats()
     tree = process_tree(root, stats)
-    per = [(pid, stats[pid][2], pss_kib(pid), stats[pid][3]) for pid in tree]
+    per = [(pid, stats[pid][2], *memory_kib(pid), stats[pid][3]) for pid in tree]
+    # (pid, name, PSS KiB, USS KiB, CPU ticks)
     # The tree is what counts; a process of the run's session outside it would
     # mean something escaped the tree (re-parented), so it is named, not hidden.
     sid = stats[root][1] if root in stats else None
@@ -365,15 +371,15 @@ def run_once(kind, args, base_url, reports, token, workdir, timeout):
     phases = (f"requested {asked[0]:.0f}..{asked[-1]:.0f} ms, "
               f"onload {loaded[0]:.0f}..{loaded[-1]:.0f} ms")
     # CPU time of the tree: far less disturbed than wall time by other work on a shared machine.
-    cpu_ms = sum(c for *_, c in per) * 1000.0 / os.sysconf("SC_CLK_TCK")
-    return (done - t0) * 1000.0, sum(p for _, _, p, _ in per), cpu_ms, per, strays, phases
+    cpu_ms = sum(p[4] for p in per) * 1000.0 / os.sysconf("SC_CLK_TCK")
+    return (done - t0) * 1000.0, sum(p[2] for p in per), cpu_ms, per, strays, phases
 
 
 def breakdown(per):
     """PSS MiB and CPU ms per process name, largest PSS first."""
     tick_ms = 1000.0 / os.sysconf("SC_CLK_TCK")
     by = {}
-    for _, name, kib, cpu in per:
+    for _, name, kib, _, cpu in per:
         n, total, ticks = by.get(name, (0, 0, 0))
         by[name] = (n + 1, total + kib, ticks + cpu)
     return ", ".join(f"{name} x{n} {kib / 1024:.1f} MiB {ticks * tick_ms:.0f} ms"
@@ -384,19 +390,22 @@ def print_by_name(procs):
     """Median over the runs of each process name's summed PSS and CPU: shows which
     process a difference between the two programs comes from."""
     tick_ms = 1000.0 / os.sysconf("SC_CLK_TCK")
-    print("median per process name (PSS MiB / CPU ms summed over processes of that name):")
+    print("median per process name (PSS MiB / USS MiB / CPU ms summed over processes of "
+          "that name):")
     for kind, runs in procs.items():
         # process_tree lists the spawned process first: it is called "UI" here
         # so that both programs' main processes line up.
         names = sorted({"UI" if p is per[0] else p[1] for per in runs for p in per})
         parts = []
         for name in names:
-            kib, ticks = [], []
+            kib, uss, ticks = [], [], []
             for per in runs:
                 mine = [p for p in per if ("UI" if p is per[0] else p[1]) == name]
                 kib.append(sum(p[2] for p in mine))
-                ticks.append(sum(p[3] for p in mine))
+                uss.append(sum(p[3] for p in mine))
+                ticks.append(sum(p[4] for p in mine))
             parts.append(f"{name} {statistics.median(kib) / 1024:.1f} / "
+                         f"{statistics.median(uss) / 1024:.1f} / "
                          f"{statistics.median(ticks) * tick_ms:.0f}")
         print(f"  {kind:7} " + ", ".join(parts))
 
@@ -437,7 +446,7 @@ def main():
         print(f"variant: {args.variant_program or 'the program'} "
               f"{' '.join(args.variant_env)}".rstrip())
     results = {k: [] for k in kinds}
-    procs = {k: [] for k in kinds}  # per counted run: (pid, name, PSS KiB, CPU ticks)
+    procs = {k: [] for k in kinds}  # per counted run: (pid, name, PSS KiB, USS KiB, CPU ticks)
     print(f"pages on {base_url}; {args.rounds} rounds (+{args.warmup} warm-up), "
           f"{', '.join(kinds)} alternating, each on its own Xvfb; work folder {workdir}")
     print(f"load average at start: {os.getloadavg()[0]:.2f} (time figures suffer from other work)")
