@@ -51,6 +51,23 @@ def _stat(pid):
     return data[data.index("(") + 1 : data.rindex(")")], int(data[data.rindex(")") + 2 :].split()[1])
 
 
+def _age_seconds(pid):
+    """How long the process has run, or 0 when unknown."""
+    try:
+        with open(f"/proc/{pid}/stat") as f:
+            data = f.read()
+        with open("/proc/uptime") as f:
+            uptime = float(f.read().split()[0])
+    except OSError:
+        return 0.0
+    start_ticks = int(data[data.rindex(")") + 2 :].split()[19])
+    return uptime - start_ticks / os.sysconf("SC_CLK_TCK")
+
+
+# An unmarked daemon younger than this may belong to a benchmark someone is running now.
+UNMARKED_MIN_AGE_S = 20 * 60
+
+
 def _pids():
     me = os.getpid()
     return [int(e) for e in os.listdir("/proc") if e.isdigit() and int(e) != me]
@@ -100,8 +117,9 @@ def sweep(mark):
 def sweep_stale():
     """Ends the leftovers of earlier benchmark runs: marked processes whose driver is
     gone, and unmarked session and accessibility daemons orphaned by earlier versions
-    of the benchmarks (their HOME was a benchmark's temporary folder). Nothing else:
-    other people's test servers and buses on the machine stay."""
+    of the benchmarks (their HOME was a benchmark's temporary folder) that have run
+    longer than any benchmark run lasts. Nothing else: other people's test servers,
+    buses and running benchmarks on the machine stay."""
     stale = []
     prefix = f"{MARK}=".encode()
     for pid in _pids():
@@ -116,7 +134,7 @@ def sweep_stale():
         if st is None or st[0] not in DAEMONS or st[1] != 1:
             continue
         home = next((e[5:] for e in env if e.startswith(b"HOME=")), b"")
-        if home.startswith(b"/tmp/tetrapane-"):
+        if home.startswith(b"/tmp/tetrapane-") and _age_seconds(pid) > UNMARKED_MIN_AGE_S:
             stale.append(pid)
     if stale:
         end(stale)
