@@ -161,7 +161,8 @@ def process_tree(root, stats=None):
 
 def memory_kib(pid):
     """(PSS, USS): the process's share of its pages, and the pages only it maps.
-    USS does not depend on what else runs on the machine; PSS does."""
+    Both move with what else runs on the machine (a library page another program
+    also maps is shared, not private), USS less than PSS."""
     pss = uss = 0
     try:
         with open(f"/proc/{pid}/smaps_rollup") as f:
