@@ -23,6 +23,9 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include "app/Application.h"
 #include "app/MainWindow.h"
 #include "app/PaneArea.h"
@@ -57,6 +60,22 @@ gint64 cpuNow() {
     return gint64(t.tv_sec) * 1'000'000 + t.tv_nsec / 1000;
 }
 double ms(gint64 us) { return double(us) / 1000.0; }
+
+// Time the calling thread has spent runnable but waiting for a core, in
+// microseconds (the kernel's schedstat): on a shared machine the part of a
+// latency that neither our work nor the X server caused. The rest of
+// wall - cpu - this is time the thread was blocked (X round trips, sleeps).
+gint64 runQueueNow() {
+    thread_local int fd = ::open("/proc/thread-self/schedstat", O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return 0;
+    char buf[128];
+    const ssize_t n = ::pread(fd, buf, sizeof buf - 1, 0);
+    if (n <= 0) return 0;
+    buf[n] = 0;
+    unsigned long long running = 0, waiting = 0;
+    if (std::sscanf(buf, "%llu %llu", &running, &waiting) != 2) return 0;
+    return gint64(waiting / 1000);
+}
 
 struct Options {
     int events = 500;
@@ -206,6 +225,7 @@ struct Frame {
     unsigned long index = 0;
     std::array<gint64, kMarks> at{};   // wall clock
     std::array<gint64, kMarks> cpu{};  // main-thread CPU clock
+    std::array<gint64, kMarks> runq{};  // main thread's wait for a core
     int layoutPasses = 0;
     gint64 nextAllowed = 0;  // the clock starts no frame before this
 };
@@ -283,6 +303,7 @@ class FrameWatch {
     void mark(Mark m) {
         frame_.at[m] = now();
         frame_.cpu[m] = cpuNow();
+        frame_.runq[m] = runQueueNow();
     }
 
     GdkFrameClock* clock_;
@@ -334,7 +355,7 @@ void sendMotion(Gtk::Widget& w, double x, double y) {
 
 struct Sample {
     int index = 0;  // of the event in its run
-    gint64 dispatch = 0, handled = 0, cpuDispatch = 0, cpuHandled = 0;
+    gint64 dispatch = 0, handled = 0, cpuDispatch = 0, cpuHandled = 0, runqDispatch = 0;
     gint64 previousFrameStart = 0;  // of the last frame before the event
     Frame frame;
     int dropped = 0;  // panes (and the star) not drawn at their new rectangle
@@ -433,6 +454,7 @@ class DragBench {
             Sample s;
             s.index = i;
             s.previousFrameStart = watch_.last().at[BeforePaint];
+            s.runqDispatch = runQueueNow();
             s.cpuDispatch = cpuNow();
             s.dispatch = now();
             sendMotion(form_.star(), cx - star.left + (grab_[0] - kStarHalfX),
@@ -647,6 +669,27 @@ bool report(const Options& options, const Run& paced, const Run& flood, double l
             "ms)\n",
             paced.early);
     printPhases(paced.samples);
+    {
+        // Each event's latency split three ways: the main thread's own work, its wait for a
+        // core while others ran (the hog, the page processes, other users), and the rest,
+        // when it was blocked (on the X server, mostly).
+        std::vector<double> runq, blocked, withoutRunq;
+        for (const Sample& s : paced.samples) {
+            if (!s.frame.index) continue;
+            const double wall = ms(s.frame.at[End] - s.dispatch);
+            const double own = ms(s.frame.cpu[End] - s.cpuDispatch);
+            const double queued = ms(s.frame.runq[End] - s.runqDispatch);
+            runq.push_back(queued);
+            blocked.push_back(std::max(0.0, wall - own - queued));
+            withoutRunq.push_back(wall - queued);
+        }
+        const Stats q = stats(runq), b = stats(blocked), w = stats(withoutRunq);
+        std::printf(
+            "latency split, ms: waiting for a core median %.2f p95 %.2f; blocked (X server, "
+            "sleeps) median %.2f p95 %.2f\n"
+            "  latency less the wait for a core: median %.2f p95 %.2f\n",
+            q.median, q.p95, b.median, b.p95, w.median, w.p95);
+    }
     std::printf("dropped pane redraws: %d (in %d of %zu frames)\n", dropped, framesWithDrops,
                 paced.samples.size());
     int shown = 0;

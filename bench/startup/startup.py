@@ -21,8 +21,12 @@ import threading
 import time
 import urllib.parse
 
-TIME_TARGET = 1.15
-PSS_TARGET = 1.10
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+import contain  # noqa: E402  (bench/contain.py: every process of a run ends with it)
+
+TIME_TARGET = 1.05  # median time, program / bare
+CPU_TARGET = 1.10  # median CPU time of the tree, program / bare
+PSS_LIMIT_MIB = 270  # median PSS of the program's tree
 WIDTH, HEIGHT = 1000, 700
 
 # A small page of ordinary content. The report goes out from `onload`, which
@@ -155,21 +159,28 @@ def process_tree(root, stats=None):
     return tree
 
 
-def pss_kib(pid):
+def memory_kib(pid):
+    """(PSS, USS): the process's share of its pages, and the pages only it maps.
+    Both move with what else runs on the machine (a library page another program
+    also maps is shared, not private), USS less than PSS."""
+    pss = uss = 0
     try:
         with open(f"/proc/{pid}/smaps_rollup") as f:
             for line in f:
                 if line.startswith("Pss:"):
-                    return int(line.split()[1])
+                    pss = int(line.split()[1])
+                elif line.startswith(("Private_Clean:", "Private_Dirty:")):
+                    uss += int(line.split()[1])
     except OSError:
         pass
-    return 0
+    return pss, uss
 
 
 def measure_tree(root):
     stats = all_stats()
     tree = process_tree(root, stats)
-    per = [(pid, stats[pid][2], pss_kib(pid), stats[pid][3]) for pid in tree]
+    per = [(pid, stats[pid][2], *memory_kib(pid), stats[pid][3]) for pid in tree]
+    # (pid, name, PSS KiB, USS KiB, CPU ticks)
     # The tree is what counts; a process of the run's session outside it would
     # mean something escaped the tree (re-parented), so it is named, not hidden.
     sid = stats[root][1] if root in stats else None
@@ -231,9 +242,47 @@ class Xvfb:
             self.proc.wait()
 
 
+class SessionBus:
+    """A run's own session bus, as a desktop has one, with the accessibility bus already
+    up. Both are started before the program and are not part of its tree or its time:
+    on a desktop they run before any program starts. Without a bus the program's
+    single-instance check and the toolkit's accessibility bridge take other paths than
+    on a desktop, and a bus library may autolaunch a bus that outlives the run."""
+
+    def __init__(self, env):
+        self.proc = subprocess.Popen(
+            ["dbus-daemon", "--session", "--nofork", "--print-address=1"], env=env,
+            stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, start_new_session=True)
+        self.address = self.proc.stdout.readline().decode().strip()
+        if not self.address:
+            raise RuntimeError("the session bus did not start")
+        env["DBUS_SESSION_BUS_ADDRESS"] = self.address
+        # Asking for the accessibility bus's address has the session bus start it.
+        a11y = subprocess.run(
+            ["gdbus", "call", "--session", "--dest", "org.a11y.Bus", "--object-path",
+             "/org/a11y/bus", "--method", "org.a11y.Bus.GetAddress"],
+            env=env, capture_output=True, timeout=20, check=False).stdout.decode()
+        if "'" in a11y:
+            # ...and its registry, which the bridge of the first program would start.
+            subprocess.run(
+                ["gdbus", "call", "--address", a11y.split("'")[1], "--dest",
+                 "org.a11y.atspi.Registry", "--object-path", "/org/a11y/atspi/registry",
+                 "--method", "org.freedesktop.DBus.Peer.Ping"],
+                env=env, capture_output=True, timeout=20, check=False)
+
+    def close(self):
+        self.proc.terminate()
+        try:
+            self.proc.wait(3)
+        except subprocess.TimeoutExpired:
+            self.proc.kill()
+            self.proc.wait()
+        self.proc.stdout.close()
+
+
 # --- one run ---------------------------------------------------------------
 
-def fresh_env(folder, display):
+def fresh_env(folder, display, mark):
     """A clean environment: the same for both programs, nothing from the caller's desktop."""
     env = {
         "PATH": os.environ.get("PATH", "/usr/bin:/bin"),
@@ -245,6 +294,7 @@ def fresh_env(folder, display):
         "XDG_CONFIG_HOME": f"{folder}/config",
         "XDG_STATE_HOME": f"{folder}/state",
         "XDG_RUNTIME_DIR": f"{folder}/runtime",
+        contain.MARK: mark,
     }
     for key in ("HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_CONFIG_HOME", "XDG_STATE_HOME",
                 "XDG_RUNTIME_DIR"):
@@ -266,18 +316,27 @@ def write_ini(folder, urls):
 def run_once(kind, args, base_url, reports, token, workdir, timeout):
     folder = tempfile.mkdtemp(prefix=f"{kind}-", dir=workdir)
     urls = [f"{base_url}/p{n}.html?run={token}" for n in range(1, 5)]
-    if kind == "program":
+    extra_env = {}
+    if kind in ("program", "variant"):
         prog = os.path.join(folder, "prog")
-        shutil.copytree(args.program, prog, symlinks=True)
+        source = args.program
+        if kind == "variant":
+            source = args.variant_program or args.program
+            extra_env = dict(kv.split("=", 1) for kv in args.variant_env)
+        shutil.copytree(source, prog, symlinks=True)
         write_ini(prog, urls)
         argv = [os.path.join(prog, "tetrapane")]
     else:
         argv = [args.bare] + urls
+    mark = contain.new_mark(token)
     xvfb = Xvfb()
     log = open(os.path.join(folder, "stderr.log"), "wb")
-    proc = None
+    proc = bus = None
     try:
-        env = fresh_env(folder, xvfb.display)
+        env = fresh_env(folder, xvfb.display, mark)
+        env.update(extra_env)
+        if not args.no_bus:
+            bus = SessionBus(env)
         t0 = time.monotonic()
         # Lets a log line stamped with CLOCK_MONOTONIC be read against the spawn (with --keep).
         log.write(f"# spawned at CLOCK_MONOTONIC {t0 * 1000.0:.1f} ms\n".encode())
@@ -290,8 +349,14 @@ def run_once(kind, args, base_url, reports, token, workdir, timeout):
         # Also on Ctrl+C or an error: nothing of the run may outlive it.
         if proc is not None:
             terminate_tree(proc)
+        if bus is not None:
+            bus.close()
         xvfb.close()
         log.close()
+        # Whatever the run started and the tree no longer holds (daemons a bus started).
+        left = contain.sweep(mark)
+        if left and args.detail:
+            print(f"  {kind:7} ended {left} processes outside the tree after the run")
     if done is None:
         with open(os.path.join(folder, "stderr.log"), "rb") as f:
             tail = f.read()[-2000:].decode(errors="replace")
@@ -307,15 +372,15 @@ def run_once(kind, args, base_url, reports, token, workdir, timeout):
     phases = (f"requested {asked[0]:.0f}..{asked[-1]:.0f} ms, "
               f"onload {loaded[0]:.0f}..{loaded[-1]:.0f} ms")
     # CPU time of the tree: far less disturbed than wall time by other work on a shared machine.
-    cpu_ms = sum(c for *_, c in per) * 1000.0 / os.sysconf("SC_CLK_TCK")
-    return (done - t0) * 1000.0, sum(p for _, _, p, _ in per), cpu_ms, per, strays, phases
+    cpu_ms = sum(p[4] for p in per) * 1000.0 / os.sysconf("SC_CLK_TCK")
+    return (done - t0) * 1000.0, sum(p[2] for p in per), cpu_ms, per, strays, phases
 
 
 def breakdown(per):
     """PSS MiB and CPU ms per process name, largest PSS first."""
     tick_ms = 1000.0 / os.sysconf("SC_CLK_TCK")
     by = {}
-    for _, name, kib, cpu in per:
+    for _, name, kib, _, cpu in per:
         n, total, ticks = by.get(name, (0, 0, 0))
         by[name] = (n + 1, total + kib, ticks + cpu)
     return ", ".join(f"{name} x{n} {kib / 1024:.1f} MiB {ticks * tick_ms:.0f} ms"
@@ -326,19 +391,22 @@ def print_by_name(procs):
     """Median over the runs of each process name's summed PSS and CPU: shows which
     process a difference between the two programs comes from."""
     tick_ms = 1000.0 / os.sysconf("SC_CLK_TCK")
-    print("median per process name (PSS MiB / CPU ms summed over processes of that name):")
+    print("median per process name (PSS MiB / USS MiB / CPU ms summed over processes of "
+          "that name):")
     for kind, runs in procs.items():
         # process_tree lists the spawned process first: it is called "UI" here
         # so that both programs' main processes line up.
         names = sorted({"UI" if p is per[0] else p[1] for per in runs for p in per})
         parts = []
         for name in names:
-            kib, ticks = [], []
+            kib, uss, ticks = [], [], []
             for per in runs:
                 mine = [p for p in per if ("UI" if p is per[0] else p[1]) == name]
                 kib.append(sum(p[2] for p in mine))
-                ticks.append(sum(p[3] for p in mine))
+                uss.append(sum(p[3] for p in mine))
+                ticks.append(sum(p[4] for p in mine))
             parts.append(f"{name} {statistics.median(kib) / 1024:.1f} / "
+                         f"{statistics.median(uss) / 1024:.1f} / "
                          f"{statistics.median(ticks) * tick_ms:.0f}")
         print(f"  {kind:7} " + ", ".join(parts))
 
@@ -357,23 +425,38 @@ def main():
                     help="per run: when the pages were requested and loaded, and PSS and "
                          "CPU per process name; at the end, their medians")
     ap.add_argument("--keep", action="store_true", help="keep each run's folder and log")
+    ap.add_argument("--variant-program", metavar="DIR",
+                    help="also run this installed program folder (another build) in each round")
+    ap.add_argument("--variant-env", metavar="NAME=VALUE", action="append", default=[],
+                    help="also run the program (or --variant-program) with this in its "
+                         "environment in each round; may be repeated")
+    ap.add_argument("--no-bus", action="store_true",
+                    help="run without a session bus (no accessibility bus either)")
     args = ap.parse_args()
+    left = contain.sweep_stale()
+    if left:
+        print(f"ended {left} processes left running by earlier benchmark runs")
 
     reports = Reports()
     server = make_server(reports)
     base_url = f"http://127.0.0.1:{server.server_address[1]}"
     workdir = tempfile.mkdtemp(prefix="tetrapane-startup-")
-    results = {"program": [], "bare": []}
-    procs = {"program": [], "bare": []}  # per counted run: (pid, name, PSS KiB, CPU ticks)
+    kinds = ["program", "bare"]
+    if args.variant_program or args.variant_env:
+        kinds.insert(1, "variant")
+        print(f"variant: {args.variant_program or 'the program'} "
+              f"{' '.join(args.variant_env)}".rstrip())
+    results = {k: [] for k in kinds}
+    procs = {k: [] for k in kinds}  # per counted run: (pid, name, PSS KiB, USS KiB, CPU ticks)
     print(f"pages on {base_url}; {args.rounds} rounds (+{args.warmup} warm-up), "
-          f"program and bare alternating, each on its own Xvfb; work folder {workdir}")
+          f"{', '.join(kinds)} alternating, each on its own Xvfb; work folder {workdir}")
     print(f"load average at start: {os.getloadavg()[0]:.2f} (time figures suffer from other work)")
-    print(f"{'round':>5}  {'program ms':>10} {'PSS MiB':>8} {'CPU ms':>7} {'procs':>5}   "
-          f"{'bare ms':>8} {'PSS MiB':>8} {'CPU ms':>7} {'procs':>5}")
+    print(f"{'round':>5}  " + "   ".join(f"{k + ' ms':>10} {'PSS MiB':>8} {'CPU ms':>7} {'procs':>5}"
+                                          for k in kinds))
     try:
         for r in range(-args.warmup, args.rounds):
             row = {}
-            for kind in ("program", "bare"):
+            for kind in kinds:
                 token = f"{kind[0]}{r + args.warmup}"
                 ms, kib, cpu, per, strays, phases = run_once(kind, args, base_url, reports,
                                                              token, workdir, args.timeout)
@@ -386,9 +469,9 @@ def main():
                     results[kind].append((ms, kib, cpu))
                     procs[kind].append(per)
             label = "warm" if r < 0 else str(r + 1)
-            p, b = row["program"], row["bare"]
-            print(f"{label:>5}  {p[0]:10.0f} {p[1] / 1024:8.1f} {p[2]:7.0f} {p[3]:5d}   "
-                  f"{b[0]:8.0f} {b[1] / 1024:8.1f} {b[2]:7.0f} {b[3]:5d}", flush=True)
+            print(f"{label:>5}  " + "   ".join(
+                f"{row[k][0]:10.0f} {row[k][1] / 1024:8.1f} {row[k][2]:7.0f} {row[k][3]:5d}"
+                for k in kinds), flush=True)
     finally:
         server.shutdown()
         if not args.keep:
@@ -397,23 +480,29 @@ def main():
     if not results["program"]:
         return 0
     med = {k: [statistics.median(x[i] for x in v) for i in range(3)] for k, v in results.items()}
-    t_ratio = med["program"][0] / med["bare"][0]
-    p_ratio = med["program"][1] / med["bare"][1]
     print()
-    for k in ("program", "bare"):
+    for k in kinds:
         print(f"median  {k:7}  {med[k][0]:7.0f} ms  {med[k][1] / 1024:7.1f} MiB  "
               f"(CPU {med[k][2]:.0f} ms)")
     print(f"load average at end: {os.getloadavg()[0]:.2f}")
     if args.detail:
         print_by_name(procs)
-    print(f"time  ratio {t_ratio:.3f}  target <= {TIME_TARGET:.2f}  "
-          f"{'PASS' if t_ratio <= TIME_TARGET else 'MISS'}")
-    print(f"PSS   ratio {p_ratio:.3f}  target <= {PSS_TARGET:.2f}  "
-          f"{'PASS' if p_ratio <= PSS_TARGET else 'MISS'}")
-    print(f"CPU   ratio {med['program'][2] / med['bare'][2]:.3f}  (no target; a check on the "
-          f"time ratio when the machine is busy)")
-    return 0 if t_ratio <= TIME_TARGET and p_ratio <= PSS_TARGET else 1
-
+    met = True
+    for k in [k for k in kinds if k != "bare"]:
+        t_ratio = med[k][0] / med["bare"][0]
+        c_ratio = med[k][2] / med["bare"][2]
+        pss = med[k][1] / 1024
+        verdict = lambda ok: "PASS" if ok else "MISS"  # noqa: E731
+        print(f"{k}:")
+        print(f"  time ratio {t_ratio:.3f}  target <= {TIME_TARGET:.2f}  "
+              f"{verdict(t_ratio <= TIME_TARGET)}")
+        print(f"  CPU  ratio {c_ratio:.3f}  target <= {CPU_TARGET:.2f}  "
+              f"{verdict(c_ratio <= CPU_TARGET)}")
+        print(f"  PSS  {pss:.1f} MiB  target <= {PSS_LIMIT_MIB} MiB  "
+              f"{verdict(pss <= PSS_LIMIT_MIB)}  (ratio to bare {med[k][1] / med['bare'][1]:.3f})")
+        if k == "program":
+            met = t_ratio <= TIME_TARGET and c_ratio <= CPU_TARGET and pss <= PSS_LIMIT_MIB
+    return 0 if met else 1
 
 if __name__ == "__main__":
     try:

@@ -34,6 +34,12 @@ Application::Application(const Paths& paths, BrowserFactory& browsers)
 Application::~Application() {
     owned_->closeOnSignal.reset();
     // The detached windows and dialogs go before the main window, which owns them.
+    windows_.help = nullptr;
+    windows_.about = nullptr;
+    windows_.configuration = nullptr;
+    windows_.help.setMaker(nullptr);
+    windows_.about.setMaker(nullptr);
+    windows_.configuration.setMaker(nullptr);
     owned_->help.reset();
     owned_->about.reset();
     owned_->configuration.reset();
@@ -63,13 +69,24 @@ void Application::start() {
     // so it never makes a browser.
     o.detached = std::make_unique<DetachedWindow>(*o.main, browsers_, o.main->history());
     windows_.detached = o.detached.get();
-    o.configuration = std::make_unique<ConfigurationDialog>(paths_, o.main->configurationHost());
-    windows_.configuration = o.configuration.get();
-    o.about = std::make_unique<AboutBox>(kAboutVersion, kMakerHost,
-                                         [main = o.main.get()] { main->OpenMakerSite(); });
-    windows_.about = o.about.get();
-    o.help = std::make_unique<HelpWindow>();
-    windows_.help = o.help.get();
+    // Made when first asked for (see OnDemand).
+    windows_.configuration.setMaker([this] {
+        Owned& o = *owned_;
+        o.configuration =
+            std::make_unique<ConfigurationDialog>(paths_, o.main->configurationHost());
+        return o.configuration.get();
+    });
+    windows_.about.setMaker([this] {
+        Owned& o = *owned_;
+        o.about = std::make_unique<AboutBox>(kAboutVersion, kMakerHost,
+                                             [main = o.main.get()] { main->OpenMakerSite(); });
+        return o.about.get();
+    });
+    windows_.help.setMaker([this] {
+        Owned& o = *owned_;
+        o.help = std::make_unique<HelpWindow>();
+        return o.help.get();
+    });
 
     o.main->ShowFirstTime();
     openAddresses(std::exchange(startAddresses_, {}));

@@ -216,6 +216,9 @@ void MainWindow::onCreate() {
 
     settings_ = readMainSettings(file, paths_.defaultStartPage());
     NoPopupActive = settings_.noPopupActive;
+    // The pages go first: their engines load them while the rest of the
+    // start-up runs, instead of after it.
+    for (int n = 1; n <= 4; ++n) pane(n).browser().Navigate(settings_.startPages[n - 1]);
     RebuildFavoritesMenu();
     for (const std::string& page : readStartupPages(file)) {
         DetachedOpening opening;
@@ -227,7 +230,6 @@ void MainWindow::onCreate() {
     showPopupBlockerState();
 
     settingsRead_ = true;
-    for (int n = 1; n <= 4; ++n) pane(n).browser().Navigate(settings_.startPages[n - 1]);
 }
 
 void MainWindow::ShowFirstTime() {
