@@ -31,6 +31,12 @@ std::string withoutPlaceholder(std::string_view searchPage);
 // with "://" stay addresses even with blanks in them.
 bool isClearlyNotAnAddress(std::string_view typed);
 
+// What a search asks when no search page is set (caption "Confirmation").
+inline constexpr const char* kNoSearchEngineQuestion =
+    "You do not have a default web search engine.\n"
+    "You must to configure the search engine at Menu/Configuration/Searchers.\n\n"
+    "\u00BFDo you want to configure them now?";
+
 // Well-known search engines as templates, for the searcher boxes' lists.
 const std::vector<std::string>& wellKnownSearchTemplates();
 
