@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "pane/ChoiceList.h"
 #include "pane/HistoryModel.h"
 
 namespace tp {
@@ -34,6 +35,10 @@ public:
     // Picks the entry at `index` as a click in the list does.
     void pick(int index);
 
+    // Entries the list offers after the typed history (the searcher boxes'
+    // well-known engines).
+    void setSuggestions(std::vector<std::string> suggestions);
+
     // Enter in the field.
     std::function<void()> onEnter;
     // Escape: the list has closed; the box shows the page's address again.
@@ -48,7 +53,13 @@ private:
     void onTextChanged();
     void select(int index, bool showInField);
 
+    std::size_t rowCount() const { return choices_ ? choices_->size() : model_.entries().size(); }
+    const std::string& rowText(std::size_t row) const {
+        return choices_ ? choices_->at(row) : model_.entries()[row];
+    }
+
     HistoryModel& model_;
+    std::unique_ptr<ChoiceList> choices_;
     Gtk::Entry entry_;
     Gtk::Button arrow_;
     std::unique_ptr<Gtk::Window> popup_;

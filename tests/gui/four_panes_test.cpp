@@ -2,7 +2,10 @@
 // own search page, typed words searched, links sent to another pane, and
 // the keys that move between the panes.
 #include "GuiFixture.h"
+#include "app/AppWindows.h"
 #include "app/MainWindow.h"
+#include "favorites/ConfigurationDialog.h"
+#include "pane/SearchQuery.h"
 #include "platform/ImageButton.h"
 #include "platform/WidgetLookup.h"
 
@@ -224,6 +227,41 @@ TEST_F(FourPanes, SearchFieldCoversNoTopBarControl) {
                 EXPECT_EQ(shown.get_width(), 320) << "it grows into a wide window";
             }
         }
+}
+
+TEST_F(FourPanes, SearcherBoxesOfferWellKnownEnginesAfterTheHistory) {
+    start("");
+    form().history().add("http://127.0.0.1:9/typed");
+    ConfigurationDialog& dialog = *app_->windows().configuration;
+    auto* searcher = dynamic_cast<AddressBox*>(findWidget(dialog, "ComboBox6"));
+    auto* home = dynamic_cast<AddressBox*>(findWidget(dialog, "ComboBox2"));
+    ASSERT_TRUE(searcher && home);
+    const auto& engines = wellKnownSearchTemplates();
+    dialog.show();
+    pump(50);
+    // The history first, then the engines, whatever the history holds.
+    searcher->pick(0);
+    EXPECT_EQ(searcher->text(), "http://127.0.0.1:9/typed");
+    searcher->pick(1);
+    EXPECT_EQ(searcher->text(), engines.front());
+    form().history().add("http://127.0.0.1:9/another");
+    searcher->pick(2);
+    EXPECT_EQ(searcher->text(), engines.front()) << "a new history entry comes before them";
+    searcher->pick(static_cast<int>(2 + engines.size() - 1));
+    EXPECT_EQ(searcher->text(), engines.back());
+    searcher->entry().grab_focus();
+    searcher->moveSelection(1);
+    searcher->moveSelection(100);
+    EXPECT_EQ(searcher->selectedIndex(), static_cast<int>(2 + engines.size() - 1));
+    searcher->closeList();
+    // The home page boxes keep the history alone.
+    home->setText("");
+    home->pick(2);
+    EXPECT_EQ(home->text(), "");
+    auto* hint = dynamic_cast<Gtk::Label*>(findWidget(dialog, "SearchTemplateHint"));
+    ASSERT_NE(hint, nullptr);
+    EXPECT_NE(std::string(hint->get_text()).find("%s"), std::string::npos);
+    dialog.hide();
 }
 
 }  // namespace tp::test
