@@ -44,7 +44,6 @@ int digitOf(const GdkEventKey& key) {
 
 void MainWindow::buildSearchField() {
     searchField_.set_name("SearchFourBrowsers");
-    searchField_.set_placeholder_text("Search");
     searchField_.set_tooltip_text(std::string(kSearchFieldName) + " (Ctrl+K)");
     searchField_.get_accessible()->set_name(kSearchFieldName);
     searchField_.set_width_chars(4);
@@ -82,6 +81,8 @@ void MainWindow::layoutSearchField() {
     int w = 0, h = 0;
     searchField_.get_size_request(w, h);
     if (w != width) searchField_.set_size_request(width, kSearchHeight);
+    // A cut-off word says less than the magnifier alone.
+    searchField_.set_placeholder_text(width >= 140 ? "Search the four browsers" : "");
 }
 
 void MainWindow::focusSearchField() {
