@@ -45,8 +45,12 @@ AddressBox::~AddressBox() {
 }
 
 void AddressBox::setSuggestions(std::vector<std::string> suggestions) {
-    choices_ = std::make_unique<ChoiceList>(model_, std::move(suggestions));
-    if (view_) view_->set_model(choices_->treeModel());
+    suggestions_ = std::move(suggestions);
+    if (!view_) return;
+    // The view lets go of the old list before it goes.
+    auto next = suggestions_.empty() ? nullptr : std::make_unique<ChoiceList>(model_, suggestions_);
+    view_->set_model(next ? next->treeModel() : model_.treeModel());
+    choices_ = std::move(next);
 }
 
 void AddressBox::setText(const std::string& text) {
@@ -78,6 +82,7 @@ void AddressBox::buildPopup() {
     // Rows of one height let the view handle a very long list without
     // measuring every row.
     view_->set_fixed_height_mode(true);
+    if (!suggestions_.empty()) choices_ = std::make_unique<ChoiceList>(model_, suggestions_);
     view_->set_model(choices_ ? choices_->treeModel() : model_.treeModel());
     view_->set_activate_on_single_click(true);
     view_->signal_row_activated().connect(

@@ -53,12 +53,16 @@ private:
     void onTextChanged();
     void select(int index, bool showInField);
 
-    std::size_t rowCount() const { return choices_ ? choices_->size() : model_.entries().size(); }
+    // The history's rows, then the suggestions'.
+    std::size_t rowCount() const { return model_.entries().size() + suggestions_.size(); }
     const std::string& rowText(std::size_t row) const {
-        return choices_ ? choices_->at(row) : model_.entries()[row];
+        const auto& entries = model_.entries();
+        return row < entries.size() ? entries[row] : suggestions_[row - entries.size()];
     }
 
     HistoryModel& model_;
+    std::vector<std::string> suggestions_;
+    // Made with the list, so the history's changes cost nothing until then.
     std::unique_ptr<ChoiceList> choices_;
     Gtk::Entry entry_;
     Gtk::Button arrow_;

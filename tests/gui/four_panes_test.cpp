@@ -253,6 +253,24 @@ TEST_F(FourPanes, SearcherBoxesOfferWellKnownEnginesAfterTheHistory) {
     searcher->moveSelection(1);
     searcher->moveSelection(100);
     EXPECT_EQ(searcher->selectedIndex(), static_cast<int>(2 + engines.size() - 1));
+    // The open list follows the history as it changes.
+    Gtk::TreeView* list = nullptr;
+    for (Gtk::Window* w : Gtk::Window::list_toplevels())
+        if (w->get_name() == "ComboBox6List")
+            if (auto* c = dynamic_cast<Gtk::Container*>(w)) {
+                std::function<void(Gtk::Widget&)> find = [&](Gtk::Widget& x) {
+                    if (auto* t = dynamic_cast<Gtk::TreeView*>(&x)) list = t;
+                    if (auto* cc = dynamic_cast<Gtk::Container*>(&x))
+                        for (Gtk::Widget* child : cc->get_children()) find(*child);
+                };
+                find(*c);
+            }
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->get_model()->children().size(), 2 + engines.size());
+    form().history().add("http://127.0.0.1:9/third");
+    EXPECT_EQ(list->get_model()->children().size(), 3 + engines.size());
+    form().history().clear();
+    EXPECT_EQ(list->get_model()->children().size(), engines.size());
     searcher->closeList();
     // The home page boxes keep the history alone.
     home->setText("");
