@@ -319,7 +319,8 @@ void Pane::search() {
         browser_->Navigate(address);
         return;
     }
-    if (dialogs().messageBox(kNoSearchEngineQuestion, "Confirmation", Buttons::YesNo, Icon::Warning) == Answer::Yes)
+    if (dialogs().messageBox(kNoSearchEngineQuestion, "Confirmation", Buttons::YesNo,
+                             Icon::Warning) == Answer::Yes)
         host_.configureSearchers();
 }
 
