@@ -49,6 +49,7 @@ MainWindow::MainWindow(const Paths& paths, BrowserFactory& browsers, AppWindows&
         policy.number = n;
         policy.toolbarHeight = n == 1 ? 57 : 56;
         policy.addressRightMargin = n == 1 ? 15 : 16;
+        policy.linksToPanes = true;
         panes_[n - 1] = std::make_unique<Pane>(PaneNames::forMainPane(n), policy, browsers.create(),
                                                history_, *this);
         paneArea_.addChild(panes_[n - 1]->frame());
@@ -162,6 +163,7 @@ void MainWindow::buildTopBar() {
     menuButton.setCommand([this, &menuButton] { mainMenu_->popUpAndWait(menuButton); });
     addTop("NoPopup", "NoPopupOFF", 424, 76, 19).setCommand([this] { togglePopupBlocker(); });
     buildPopupBlocker();
+    buildSearchField();
 
     donateLink_.set_name("Label1");
     donateLink_.set_text("Donar...");

@@ -98,6 +98,16 @@ class MainWindow : public Gtk::Window, public PaneHost, public DetachedWindowHos
     void openInNewWindow(int pane) override;
     void openLinkApart(const std::string& url) override;
     bool recordTypedAddress(int pane, const std::string& text) override;
+    void openLinkInPane(int target, const std::string& url) override;
+
+    // The four panes together (MainWindowSearch.cpp): the top bar's search
+    // field sends one query to every pane's own search page.
+    void searchInFourPanes(const std::string& query);
+    Gtk::Entry& searchField() { return searchField_; }
+    void focusSearchField();
+    void focusPage(int pane);
+    // F6 (step 1) and Shift+F6 (step -1): the next shown pane's address box.
+    void cycleAddressFocus(int step);
 
     // The typed history the four address boxes share.
     HistoryModel& history() { return history_; }
@@ -221,6 +231,11 @@ class MainWindow : public Gtk::Window, public PaneHost, public DetachedWindowHos
     // Frees the closed windows that are out of their closing.
     void reapClosedWindows();
     bool onShortcutKey(GdkEventKey* event);
+    // MainWindowSearch.cpp
+    void buildSearchField();
+    void layoutSearchField();
+    bool paneShown(int pane) const;
+    bool onWindowShortcut(GdkEventKey* event);
 
     Paths paths_;
     BrowserFactory& browsers_;
@@ -249,6 +264,7 @@ class MainWindow : public Gtk::Window, public PaneHost, public DetachedWindowHos
     std::vector<std::unique_ptr<ImageButton>> topButtons_;
     Gtk::EventBox blockedCounterBox_;
     Gtk::Label blockedCounter_;
+    Gtk::SearchEntry searchField_;
     PopupBlocker popupBlocker_;
     std::array<NavigationRecord, 4> paneNavigations_;
     sigc::connection blinkTimer_;

@@ -21,6 +21,7 @@ bool MainWindow::onShortcutKey(GdkEventKey* event) {
         close();
         return true;
     }
+    if (onWindowShortcut(event)) return true;
     for (auto& pane : panes_) {
         if (!pane->hasFocusWithin()) continue;
         auto command = paneShortcut(*event, pane->addressEntry().is_focus());

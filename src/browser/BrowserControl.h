@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace Gtk {
 class Widget;
@@ -88,6 +89,11 @@ public:
     // A link the user asked to open apart (middle click, Ctrl+click): the
     // page does not follow it.
     sigc::signal<void(const std::string& url)> OpenLinkApart;
+    // Items the page's context menu offers on a link, in this order, besides
+    // the engine's own; choosing one raises LinkMenuChosen with the item's
+    // index and the link's address.
+    std::vector<std::string> linkMenuItems;
+    sigc::signal<void(std::size_t item, const std::string& url)> LinkMenuChosen;
 };
 
 // Makes browsers: the real engine in the program, a fake in GUI tests.

@@ -238,10 +238,54 @@ private:
                 if (dy > 0) b->Zoom(ZoomStep::Out);
                 return TRUE;
             });
+        on("context-menu", +[](WebKitWebView*, WebKitContextMenu* menu, GdkEvent*,
+                               WebKitHitTestResult* hit, gpointer self) -> gboolean {
+            static_cast<WebKitBrowser*>(self)->addLinkItems(menu, hit);
+            return FALSE;
+        });
         on("create", +[](WebKitWebView*, WebKitNavigationAction* action,
                          gpointer self) -> GtkWidget* {
             return static_cast<WebKitBrowser*>(self)->createNewWindow(action);
         });
+    }
+
+    // The program's own items for a link go where the engine's "Open Link in
+    // New Window" was: ours opens the link in a window of the program's, so
+    // the engine's item would only be a second way to the same place.
+    void addLinkItems(WebKitContextMenu* menu, WebKitHitTestResult* hit) {
+        if (linkMenuItems.empty() || !webkit_hit_test_result_context_is_link(hit)) return;
+        const gchar* uri = webkit_hit_test_result_get_link_uri(hit);
+        if (!uri) return;
+        guint position = webkit_context_menu_get_n_items(menu);
+        guint index = 0;
+        for (GList* l = webkit_context_menu_get_items(menu); l; l = l->next, ++index) {
+            auto* item = static_cast<WebKitContextMenuItem*>(l->data);
+            if (webkit_context_menu_item_get_stock_action(item) ==
+                WEBKIT_CONTEXT_MENU_ACTION_OPEN_LINK_IN_NEW_WINDOW) {
+                position = index;
+                webkit_context_menu_remove(menu, item);
+                break;
+            }
+        }
+        for (std::size_t i = 0; i < linkMenuItems.size(); ++i) {
+            GSimpleAction* action =
+                g_simple_action_new(("link-item-" + std::to_string(i)).c_str(), G_VARIANT_TYPE_STRING);
+            g_object_set_data(G_OBJECT(action), "tp-item", GSIZE_TO_POINTER(i));
+            // The menu lives no longer than the view, and the view no
+            // longer than this browser.
+            g_signal_connect(action, "activate",
+                             G_CALLBACK(+[](GSimpleAction* a, GVariant* link, gpointer self) {
+                                 const std::size_t item =
+                                     GPOINTER_TO_SIZE(g_object_get_data(G_OBJECT(a), "tp-item"));
+                                 static_cast<WebKitBrowser*>(self)->LinkMenuChosen.emit(
+                                     item, link ? g_variant_get_string(link, nullptr) : "");
+                             }),
+                             this);
+            WebKitContextMenuItem* item = webkit_context_menu_item_new_from_gaction(
+                G_ACTION(action), linkMenuItems[i].c_str(), g_variant_new_string(uri));
+            g_object_unref(action);
+            webkit_context_menu_insert(menu, item, static_cast<gint>(position++));
+        }
     }
 
     void loadChanged(WebKitLoadEvent event) {

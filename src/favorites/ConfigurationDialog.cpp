@@ -3,6 +3,7 @@
 #include "favorites/ConfigurationHost.h"
 #include "favorites/FavoritePictures.h"
 #include "pane/HistoryModel.h"
+#include "pane/SearchQuery.h"
 #include "pane/TypedHistory.h"
 #include "platform/Dialogs.h"
 #include "platform/EventLoop.h"
@@ -101,6 +102,8 @@ ConfigurationDialog::ConfigurationDialog(const Paths& paths, ConfigurationHost& 
         const int pane = i % 4 + 1;
         combo.entry().get_accessible()->set_name(
             (i < 4 ? "Home page of browser " : "Search page of browser ") + std::to_string(pane));
+        // The searcher boxes offer well-known engines after the history.
+        if (i >= 4) combo.setSuggestions(wellKnownSearchTemplates());
         if (i < 4)
             combo.entry().signal_changed().connect([this, i] {
                 // The hint follows the user's changes, not the loading.
@@ -238,6 +241,11 @@ void ConfigurationDialog::buildSearchPage() {
         grid->attach(*combos_[n + 3], 1, n - 1);
     }
     searchPage_.pack_start(*grid, false, false);
+    searchPage_.pack_start(label("SearchTemplateHint",
+                                 "Write %s where the words go: a search from the top bar or from "
+                                 "an address box puts them there, the search button leaves it out.",
+                                 true),
+                           false, false);
 }
 
 void ConfigurationDialog::buildHistoryPage() {

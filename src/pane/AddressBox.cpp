@@ -44,6 +44,15 @@ AddressBox::~AddressBox() {
     popup_.reset();
 }
 
+void AddressBox::setSuggestions(std::vector<std::string> suggestions) {
+    suggestions_ = std::move(suggestions);
+    if (!view_) return;
+    // The view lets go of the old list before it goes.
+    auto next = suggestions_.empty() ? nullptr : std::make_unique<ChoiceList>(model_, suggestions_);
+    view_->set_model(next ? next->treeModel() : model_.treeModel());
+    choices_ = std::move(next);
+}
+
 void AddressBox::setText(const std::string& text) {
     settingText_ = true;
     entry_.set_text(text);
@@ -73,7 +82,8 @@ void AddressBox::buildPopup() {
     // Rows of one height let the view handle a very long list without
     // measuring every row.
     view_->set_fixed_height_mode(true);
-    view_->set_model(model_.treeModel());
+    if (!suggestions_.empty()) choices_ = std::make_unique<ChoiceList>(model_, suggestions_);
+    view_->set_model(choices_ ? choices_->treeModel() : model_.treeModel());
     view_->set_activate_on_single_click(true);
     view_->signal_row_activated().connect(
         [this](const Gtk::TreePath& path, Gtk::TreeViewColumn*) { pick(path[0]); });
@@ -100,12 +110,12 @@ void AddressBox::positionPopup() {
     int originX = 0, originY = 0, boxX = 0, boxY = 0;
     if (auto w = top->get_window()) w->get_origin(originX, originY);
     translate_coordinates(*top, 0, 0, boxX, boxY);
-    const int rows = std::clamp(static_cast<int>(model_.entries().size()), 1, kVisibleRows);
+    const int rows = std::clamp(static_cast<int>(rowCount()), 1, kVisibleRows);
     // A row's real height is known once the view is on the screen; until
     // then the cell's own height is close.
     int rowHeight = 0;
     if (auto* column = view_->get_column(0)) {
-        if (view_->get_realized() && !model_.entries().empty()) {
+        if (view_->get_realized() && rowCount() > 0) {
             Gdk::Rectangle area;
             view_->get_background_area(Gtk::TreePath("0"), *column, area);
             rowHeight = area.get_height();
@@ -123,7 +133,7 @@ void AddressBox::positionPopup() {
 
 void AddressBox::openList() {
     // An empty list would drop down as a bare strip with nothing to pick.
-    if (isListOpen() || model_.entries().empty()) return;
+    if (isListOpen() || rowCount() == 0) return;
     if (!popup_) buildPopup();
     positionPopup();
     popup_->show();
@@ -145,7 +155,7 @@ int AddressBox::selectedIndex() const {
 void AddressBox::select(int index, bool showInField) {
     if (!view_) return;
     auto selection = view_->get_selection();
-    if (index < 0 || index >= static_cast<int>(model_.entries().size())) {
+    if (index < 0 || index >= static_cast<int>(rowCount())) {
         selection->unselect_all();
         return;
     }
@@ -154,14 +164,14 @@ void AddressBox::select(int index, bool showInField) {
     selection->select(path);
     view_->scroll_to_row(path);
     if (showInField) {
-        setText(model_.entries()[static_cast<std::size_t>(index)]);
+        setText(rowText(static_cast<std::size_t>(index)));
         entry_.set_position(-1);
     }
 }
 
 void AddressBox::moveSelection(int delta) {
     openList();
-    const int count = static_cast<int>(model_.entries().size());
+    const int count = static_cast<int>(rowCount());
     if (count == 0) return;
     const int current = selectedIndex();
     const int next = current < 0 ? (delta > 0 ? 0 : count - 1) : std::clamp(current + delta, 0, count - 1);
@@ -169,11 +179,11 @@ void AddressBox::moveSelection(int delta) {
 }
 
 void AddressBox::pick(int index) {
-    if (index < 0 || index >= static_cast<int>(model_.entries().size())) return;
+    if (index < 0 || index >= static_cast<int>(rowCount())) return;
     // The list closes first; only a choice made with the list closed loads
     // the page.
     closeList();
-    const std::string chosen = model_.entries()[static_cast<std::size_t>(index)];
+    const std::string chosen = rowText(static_cast<std::size_t>(index));
     setText(chosen);
     if (onPick) onPick(chosen);
 }

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "pane/ChoiceList.h"
 #include "pane/HistoryModel.h"
 
 namespace tp {
@@ -34,6 +35,10 @@ public:
     // Picks the entry at `index` as a click in the list does.
     void pick(int index);
 
+    // Entries the list offers after the typed history (the searcher boxes'
+    // well-known engines).
+    void setSuggestions(std::vector<std::string> suggestions);
+
     // Enter in the field.
     std::function<void()> onEnter;
     // Escape: the list has closed; the box shows the page's address again.
@@ -48,7 +53,17 @@ private:
     void onTextChanged();
     void select(int index, bool showInField);
 
+    // The history's rows, then the suggestions'.
+    std::size_t rowCount() const { return model_.entries().size() + suggestions_.size(); }
+    const std::string& rowText(std::size_t row) const {
+        const auto& entries = model_.entries();
+        return row < entries.size() ? entries[row] : suggestions_[row - entries.size()];
+    }
+
     HistoryModel& model_;
+    std::vector<std::string> suggestions_;
+    // Made with the list, so the history's changes cost nothing until then.
+    std::unique_ptr<ChoiceList> choices_;
     Gtk::Entry entry_;
     Gtk::Button arrow_;
     std::unique_ptr<Gtk::Window> popup_;

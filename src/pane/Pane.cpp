@@ -2,6 +2,7 @@
 
 #include "pane/DownloadText.h"
 #include "pane/PaneRules.h"
+#include "pane/SearchQuery.h"
 #include "platform/Artwork.h"
 #include "platform/Dialogs.h"
 #include "platform/TextUtil.h"
@@ -253,6 +254,26 @@ void Pane::connectBrowser() {
         b.OpenLinkApart.connect([this](const std::string& url) { host_.openLinkApart(url); }));
     connections_.push_back(b.DownloadProgress.connect(
         [this](const DownloadReport& r) { statusLabel_.set_text(downloadStatusText(r)); }));
+    offerLinkMenu();
+}
+
+void Pane::offerLinkMenu() {
+    std::vector<std::string> items;
+    if (policy_.linksToPanes)
+        for (int target = 1; target <= 4; ++target)
+            if (target != policy_.number) {
+                linkPanes_.push_back(target);
+                items.push_back("Open link in pane " + std::to_string(target));
+            }
+    items.push_back("Open link in new window");
+    browser_->linkMenuItems = std::move(items);
+    connections_.push_back(
+        browser_->LinkMenuChosen.connect([this](std::size_t item, const std::string& url) {
+            if (item < linkPanes_.size())
+                host_.openLinkInPane(linkPanes_[item], url);
+            else
+                host_.openLinkApart(url);
+        }));
 }
 
 void Pane::onTitleChange() {
@@ -265,13 +286,18 @@ void Pane::goToTypedAddress() {
     // added, also when it is empty.
     const std::string text = addressBox_.text();
     if (!host_.recordTypedAddress(policy_.number, text)) return;
-    browser_->Navigate(text);
+    browser_->Navigate(typedTarget(text));
     browser_->GrabFocus();
 }
 
 void Pane::pickTypedAddress(const std::string& entry) {
-    browser_->Navigate(entry);
+    browser_->Navigate(typedTarget(entry));
     browser_->GrabFocus();
+}
+
+std::string Pane::typedTarget(const std::string& text) {
+    if (!isClearlyNotAnAddress(text)) return text;
+    return searchAddressFor(host_.searchAddress(policy_.number), text).value_or(text);
 }
 
 void Pane::onProgressChange(int progress, int maximum) {
@@ -286,16 +312,15 @@ void Pane::onNavigateComplete() {
 }
 
 void Pane::search() {
-    const std::string address = host_.searchAddress(policy_.number);
+    // A search page may be a template for queries; the button loads it with
+    // no query in it.
+    const std::string address = withoutPlaceholder(host_.searchAddress(policy_.number));
     if (!trimControls(address).empty()) {
         browser_->Navigate(address);
         return;
     }
-    const std::string text =
-        "You do not have a default web search engine.\n"
-        "You must to configure the search engine at Menu/Configuration/Searchers.\n\n"
-        "\u00BFDo you want to configure them now?";
-    if (dialogs().messageBox(text, "Confirmation", Buttons::YesNo, Icon::Warning) == Answer::Yes)
+    if (dialogs().messageBox(kNoSearchEngineQuestion, "Confirmation", Buttons::YesNo,
+                             Icon::Warning) == Answer::Yes)
         host_.configureSearchers();
 }
 

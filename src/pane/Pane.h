@@ -35,6 +35,7 @@ struct PanePolicy {
     int toolbarLeft = 12;         // left edge of the go button and the button row
     int fixedAddressWidth = 0;    // a detached window's box keeps one width; 0 follows the pane
     bool blankStartPage = true;   // show the built-in start page's address as empty
+    bool linksToPanes = false;    // a link's context menu can send it to the other main panes
 };
 
 // What a pane needs from the window that holds it.
@@ -51,6 +52,12 @@ class PaneHost {
     virtual void openInNewWindow(int pane) = 0;
     // A link the user asked to open in a window of its own.
     virtual void openLinkApart(const std::string& url) = 0;
+    // A link the user sent from this pane's page to pane `target`; only
+    // panes whose policy has linksToPanes offer it.
+    virtual void openLinkInPane(int target, const std::string& url) {
+        (void)target;
+        (void)url;
+    }
     // Records typed text in the history where the window's rules say so;
     // false when the history could not be saved, which drops the rest of
     // the Enter press or click.
@@ -129,12 +136,17 @@ class Pane {
     void onProgressChange(int progress, int maximum);
     void onNavigateComplete();
     void search();
+    // Where typed text goes: the pane's search page when the text is plainly
+    // a query and the pane has one, else the text itself.
+    std::string typedTarget(const std::string& text);
+    void offerLinkMenu();
 
     PaneNames names_;
     PanePolicy policy_;
     PaneHost& host_;
     std::unique_ptr<BrowserControl> browser_;
     std::string pageTitle_;
+    std::vector<int> linkPanes_;  // the panes the link menu offers, in its order
 
     Gtk::Layout frame_;  // clips: a pane can be made smaller than its content
     Gtk::Box inner_{Gtk::ORIENTATION_VERTICAL};

@@ -20,8 +20,8 @@ void Pointer::moveTo(int x, int y) {
     std::this_thread::sleep_for(std::chrono::milliseconds(15));
 }
 
-void Pointer::button(bool down) {
-    XTestFakeButtonEvent(display_, 1, down ? True : False, CurrentTime);
+void Pointer::button(bool down, unsigned number) {
+    XTestFakeButtonEvent(display_, number, down ? True : False, CurrentTime);
     XSync(display_, False);
     std::this_thread::sleep_for(std::chrono::milliseconds(30));
 }

@@ -16,7 +16,7 @@ public:
 
     bool ok() const { return display_ != nullptr; }
     void moveTo(int x, int y);
-    void button(bool down);
+    void button(bool down, unsigned number = 1);
 
 private:
     _XDisplay* display_;

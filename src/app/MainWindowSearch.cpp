@@ -1,0 +1,157 @@
+// The main window's ways of using the four panes together: one query sent to
+// every pane's own search page from the top bar's search field, links sent
+// from one pane to another, and the keys that move between the panes.
+#include "app/MainWindow.h"
+#include "pane/SearchQuery.h"
+#include "platform/Dialogs.h"
+#include "platform/TextUtil.h"
+
+namespace tp {
+
+namespace {
+
+constexpr const char* kSearchFieldName = "Search in the four browsers";
+// The field stands right of the popup counter and keeps clear of it,
+// whatever the counter says; it grows into a wider window up to this.
+constexpr int kCounterLeft = 580;
+constexpr int kSearchGap = 10;
+constexpr int kSearchMinWidth = 60;
+constexpr int kSearchMaxWidth = 320;
+constexpr int kSearchHeight = 22;
+constexpr int kBarHeight = 33;
+
+constexpr unsigned kCtrl = GDK_CONTROL_MASK, kShift = GDK_SHIFT_MASK, kAlt = GDK_MOD1_MASK;
+
+// The digit on the key, whatever Shift made of it ("!" is Shift+1 on many
+// layouts): -1 when the key bears no digit.
+int digitOf(const GdkEventKey& key) {
+    auto digit = [](guint keyval) -> int {
+        if (keyval >= GDK_KEY_0 && keyval <= GDK_KEY_9) return static_cast<int>(keyval - GDK_KEY_0);
+        if (keyval >= GDK_KEY_KP_0 && keyval <= GDK_KEY_KP_9)
+            return static_cast<int>(keyval - GDK_KEY_KP_0);
+        return -1;
+    };
+    if (int d = digit(key.keyval); d >= 0) return d;
+    guint plain = 0;
+    if (gdk_keymap_translate_keyboard_state(gdk_keymap_get_for_display(gdk_display_get_default()),
+                                            key.hardware_keycode, GdkModifierType(0), key.group,
+                                            &plain, nullptr, nullptr, nullptr))
+        return digit(plain);
+    return -1;
+}
+
+}  // namespace
+
+void MainWindow::buildSearchField() {
+    searchField_.set_name("SearchFourBrowsers");
+    searchField_.set_tooltip_text(std::string(kSearchFieldName) + " (Ctrl+K)");
+    searchField_.get_accessible()->set_name(kSearchFieldName);
+    searchField_.set_width_chars(4);
+    auto css = Gtk::CssProvider::create();
+    css->load_from_data(
+        "#SearchFourBrowsers { min-height: 0; padding-top: 0; padding-bottom: 0; "
+        "font-size: 12px; }");
+    searchField_.get_style_context()->add_provider(css, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+    searchField_.set_size_request(kSearchMinWidth, kSearchHeight);
+    searchField_.signal_activate().connect([this] { searchInFourPanes(searchField_.get_text()); });
+    topBarLayout_.put(searchField_, kCounterLeft, (kBarHeight - kSearchHeight) / 2);
+    // Placed once the bar has its width, and again whenever the counter's
+    // text changes its width. A move made while the bar is being laid out
+    // would be lost, so it waits for the layout to end; the slot goes with
+    // the window.
+    auto soon = [this] {
+        Glib::signal_idle().connect_once(sigc::mem_fun(*this, &MainWindow::layoutSearchField));
+    };
+    topBarLayout_.signal_size_allocate().connect([soon](Gtk::Allocation&) { soon(); });
+    blockedCounter_.property_label().signal_changed().connect(soon);
+}
+
+void MainWindow::layoutSearchField() {
+    int counterMin = 0, counterNatural = 0;
+    blockedCounterBox_.get_preferred_width(counterMin, counterNatural);
+    const int left = kCounterLeft + counterNatural + kSearchGap;
+    const int room = topBarLayout_.get_allocated_width() - left - kSearchGap;
+    // Too narrow a window clips the field at the bar's fixed part; the
+    // controls right of it are outside that part and stay uncovered.
+    const int width = std::clamp(room, kSearchMinWidth, kSearchMaxWidth);
+    const int y = (kBarHeight - kSearchHeight) / 2;
+    if (topBarLayout_.child_property_x(searchField_) != left ||
+        topBarLayout_.child_property_y(searchField_) != y)
+        topBarLayout_.move(searchField_, left, y);
+    int w = 0, h = 0;
+    searchField_.get_size_request(w, h);
+    if (w != width) searchField_.set_size_request(width, kSearchHeight);
+    // A cut-off word says less than the magnifier alone.
+    searchField_.set_placeholder_text(width >= 140 ? "Search the four browsers" : "");
+}
+
+void MainWindow::focusSearchField() {
+    searchField_.grab_focus();
+    searchField_.select_region(0, -1);
+}
+
+void MainWindow::searchInFourPanes(const std::string& query) {
+    if (trimControls(query).empty()) return;
+    bool searched = false;
+    for (int n = 1; n <= 4; ++n)
+        if (auto address = searchAddressFor(settings_.searchPages[n - 1], query)) {
+            // The query is no address the user typed: the history keeps it out.
+            pane(n).browser().Navigate(*address);
+            searched = true;
+        }
+    if (!searched && dialogs().messageBox(kNoSearchEngineQuestion, "Confirmation", Buttons::YesNo,
+                                          Icon::Warning) == Answer::Yes)
+        configureSearchers();
+}
+
+void MainWindow::openLinkInPane(int target, const std::string& url) {
+    if (target < 1 || target > 4) return;
+    pane(target).browser().Navigate(url);
+}
+
+bool MainWindow::paneShown(int n) const { return ViewState == 1234 || ViewState == n; }
+
+void MainWindow::focusPage(int n) {
+    // A pane out of sight takes the maximised pane's place, as its button
+    // on the top bar would do: the keyboard never goes where nobody sees.
+    if (!paneShown(n)) maximizePane(n);
+    pane(n).browser().GrabFocus();
+}
+
+void MainWindow::cycleAddressFocus(int step) {
+    int current = 0;
+    for (int n = 1; n <= 4; ++n)
+        if (pane(n).hasFocusWithin()) current = n;
+    int next = current;
+    for (int tries = 0; tries < 4; ++tries) {
+        next = current == 0 && tries == 0 ? (step > 0 ? 1 : 4) : (next - 1 + step + 4) % 4 + 1;
+        if (paneShown(next)) break;
+    }
+    pane(next).runCommand(PaneCommand::FocusAddress);
+}
+
+bool MainWindow::onWindowShortcut(GdkEventKey* event) {
+    const unsigned modifiers = event->state & (kCtrl | kShift | kAlt);
+    const guint keyval = gdk_keyval_to_lower(event->keyval);
+    if (keyval == GDK_KEY_k && modifiers == kCtrl) {
+        focusSearchField();
+        return true;
+    }
+    if (keyval == GDK_KEY_F6 && (modifiers & ~kShift) == 0) {
+        cycleAddressFocus(modifiers & kShift ? -1 : 1);
+        return true;
+    }
+    if (modifiers != kAlt && modifiers != (kCtrl | kShift)) return false;
+    const int digit = digitOf(*event);
+    if (modifiers == kAlt && digit >= 1 && digit <= 4) {
+        focusPage(digit);
+        return true;
+    }
+    if (modifiers == (kCtrl | kShift) && digit >= 0 && digit <= 4) {
+        digit == 0 ? showFourPanes() : maximizePane(digit);
+        return true;
+    }
+    return false;
+}
+
+}  // namespace tp
