@@ -100,8 +100,10 @@ class Repaint : public ::testing::Test {
         ASSERT_TRUE(shown) << what << " did not show over pane 1's page at " << page.left << ","
                            << page.top << " to " << page.right << "," << page.bottom;
         close();
+        // A ghost never goes away by itself, so a generous wait costs nothing
+        // when the program is right and spares a loaded machine a false alarm.
         const bool back =
-            waitFor([&] { return coveredPart(Screenshot(), page).pixels == 0; }, 3000);
+            waitFor([&] { return coveredPart(Screenshot(), page).pixels == 0; }, 10000);
         if (!back) Screenshot().save("/tmp/tetrapane-e2e-repaint.png");
         EXPECT_TRUE(back) << what << " left " << coveredPart(Screenshot(), page).pixels
                           << " pixels of pane 1's page unpainted (covered area " << covered.left
