@@ -101,19 +101,9 @@ void waitForPaint(Gtk::Widget& widget) {
     g_signal_handler_disconnect(clock->gobj(), id);
 }
 
-// Waits until no temporary file of `path` is left (the writer has renamed it
-// into place), at most 30 s.
-double waitForFile(const std::string& path, Clock::time_point since) {
-    const std::string prefix = tp::temporaryPrefix(path);
-    const auto end = Clock::now() + std::chrono::seconds(30);
-    for (;;) {
-        bool pending = false;
-        for (const auto& e : std::filesystem::directory_iterator("."))
-            if (e.path().filename().string().rfind(prefix, 0) == 0) pending = true;
-        if (!pending || Clock::now() > end) break;
-        pumpPending();
-        ::usleep(1000);
-    }
+// Waits until the writer thread has put the file in place.
+double waitForFile(tp::HistoryModel& model, Clock::time_point since) {
+    model.finishSaving();
     return ms(Clock::now() - since);
 }
 
@@ -170,7 +160,7 @@ double load(tp::HistoryModel& model) {
     const auto t0 = Clock::now();
     tp::TypedHistory loaded;
     tp::loadHistoryFile(tp::TypedHistory::kFileName, loaded);
-    model.assign(loaded.entries());
+    model.assign(std::move(loaded));
     pumpPending();
     return ms(Clock::now() - t0);
 }
@@ -180,7 +170,9 @@ double record(tp::HistoryModel& model, const std::string& text) {
     const auto t0 = Clock::now();
     if (tp::shouldRecord(model.history(), text)) {
         model.add(text);
-        tp::saveHistoryFile(tp::TypedHistory::kFileName, model.history());
+        // As the main window does: the file is made here, written by the
+        // history's own thread.
+        model.save(tp::TypedHistory::kFileName);
     }
     return ms(Clock::now() - t0);
 }
@@ -217,7 +209,7 @@ int main(int argc, char** argv) {
             const Memory before = memoryNow();
             load(model);
             record(model, "http://new.example/");
-            waitForFile(file, Clock::now());
+            waitForFile(model, Clock::now());
             pumpPending();
             const Memory loaded = memoryNow();
             for (int n = 0; n < 4; ++n) boxes.openList(n, entries);
@@ -247,7 +239,7 @@ int main(int argc, char** argv) {
         loads.push_back(load(model));
         const auto t0 = Clock::now();
         records.push_back(record(model, "http://new.example/" + std::to_string(round)));
-        written.push_back(waitForFile(file, t0));
+        written.push_back(waitForFile(model, t0));
         std::vector<double> roundOpens;
         for (int n = 0; n < 4; ++n) roundOpens.push_back(boxes.openList(n, entries));
         opens.insert(opens.end(), roundOpens.begin(), roundOpens.end());

@@ -11,9 +11,10 @@
 namespace tp {
 
 // An address field with a drop-down list of the typed history. The list is a
-// list view in a popup of its own over the shared history model, so that a
-// history of a hundred thousand addresses opens at once and typing never
-// waits for it. The field keeps the keyboard while the list is open.
+// list view in a popup of its own that holds only the rows on show, with a
+// scroll bar over the whole history beside it: a history of a million
+// addresses opens at once, costs the toolkit nothing per address, and typing
+// never waits for it. The field keeps the keyboard while the list is open.
 class AddressBox : public Gtk::Box {
 public:
     AddressBox(const std::string& name, HistoryModel& model);
@@ -47,14 +48,33 @@ private:
     bool onKeyPress(GdkEventKey* event);
     void onTextChanged();
     void select(int index, bool showInField);
+    int count() const { return static_cast<int>(model_.entries().size()); }
+    int visibleRows() const;
+    // Shows the rows from `top` on (moved into range) and the highlight.
+    void showRowsFrom(int top);
+    void onHistoryChanged();
+    bool onListScroll(GdkEventScroll* event);
+
+    struct RowColumns : Gtk::TreeModelColumnRecord {
+        Gtk::TreeModelColumn<Glib::ustring> text;
+        RowColumns() { add(text); }
+    };
 
     HistoryModel& model_;
     Gtk::Entry entry_;
     Gtk::Button arrow_;
     std::unique_ptr<Gtk::Window> popup_;
-    Gtk::ScrolledWindow* scroller_ = nullptr;
     Gtk::TreeView* view_ = nullptr;
+    Gtk::Scrollbar* scrollbar_ = nullptr;
+    RowColumns rowColumns_;
+    // The rows on show: entries top_ .. top_ + visibleRows() - 1.
+    Glib::RefPtr<Gtk::ListStore> rows_;
+    Glib::RefPtr<Gtk::Adjustment> position_;
+    int top_ = 0;
+    // The highlighted entry of the whole list, or -1.
+    int selected_ = -1;
     bool settingText_ = false;
+    bool scrolling_ = false;
     std::vector<sigc::connection> connections_;
 };
 

@@ -13,7 +13,9 @@ class Panes : public GuiTest {
     void SetUp() override {
         writeSettings("[Form1]\nMostrarVentanaAyuda=0\nWindowState=0\nWidth=1000\nHeight=700\n");
     }
-    std::string historyFile() const {
+    std::string historyFile() {
+        // The file is written by the history's own thread.
+        form().history().finishSaving();
         std::ifstream in(TypedHistory::kFileName, std::ios::binary);
         std::stringstream ss;
         ss << in.rdbuf();
