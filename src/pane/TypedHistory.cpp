@@ -1,10 +1,14 @@
 #include "pane/TypedHistory.h"
 
+#include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <new>
 
 #include "pane/PaneRules.h"
 #include "platform/AtomicFile.h"
@@ -37,6 +41,17 @@ int compareNoCase(std::string_view a, std::string_view b) {
 // no entry holds: the shorter of two otherwise equal entries meets its NUL
 // first, and NUL is below every other byte.
 int compareEntries(const char* a, const char* b) {
+    // Eight bytes at a time while they are the same and hold no NUL: equal
+    // bytes are equal letter case aside too. Blocks have room to read past
+    // their last entry's NUL.
+    for (;;) {
+        std::uint64_t x, y;
+        std::memcpy(&x, a, 8);
+        std::memcpy(&y, b, 8);
+        if (x != y || ((x - 0x0101010101010101ull) & ~x & 0x8080808080808080ull)) break;
+        a += 8;
+        b += 8;
+    }
     for (;; ++a, ++b) {
         const unsigned char x = fold(*a), y = fold(*b);
         if (x != y) return x < y ? -1 : 1;
@@ -75,7 +90,42 @@ bool plainAscii(const char* p, std::size_t n) {
     return true;
 }
 
+// Arrays from this size up get memory mapped for them alone.
+constexpr std::size_t kMappedBytes = 1 << 20;
+
+void* mapBytes(std::size_t bytes) {
+    void* p = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED) throw std::bad_alloc();
+    // Large pages where the system offers them: a 64 MB history read into
+    // small ones takes sixteen thousand page faults.
+    if (bytes >= (8u << 20)) ::madvise(p, bytes, MADV_HUGEPAGE);
+    return p;
+}
+
 }  // namespace
+
+void* allocateLargeArray(std::size_t bytes) {
+    if (bytes >= kMappedBytes) return mapBytes(bytes);
+    void* p = std::malloc(bytes);
+    if (!p && bytes) throw std::bad_alloc();
+    return p;
+}
+
+void freeLargeArray(void* p, std::size_t bytes) {
+    if (bytes >= kMappedBytes) ::munmap(p, bytes);
+    else std::free(p);
+}
+
+// Zero bytes after a block's text, so that comparisons may read a word at a
+// time past the end of any entry.
+constexpr std::size_t kBlockTail = 8;
+
+TextBlock::TextBlock(std::size_t capacity)
+    : data_(static_cast<char*>(allocateLargeArray(capacity + kBlockTail))), capacity_(capacity) {
+    std::memset(data_ + capacity_, 0, kBlockTail);
+}
+
+TextBlock::~TextBlock() { freeLargeArray(data_, capacity_ + kBlockTail); }
 
 bool operator==(const TypedHistory::Entries& a, const std::vector<std::string>& b) {
     return std::equal(a.begin(), a.end(), b.begin(), b.end(),
@@ -96,10 +146,10 @@ TypedHistory& TypedHistory::operator=(const TypedHistory& other) {
 }
 
 const char* TypedHistory::store(std::string_view text) {
-    if (!open_ || openUsed_ + text.size() + 1 > open_->size()) {
+    if (!open_ || openUsed_ + text.size() + 1 > open_->capacity()) {
         // A new block, filled in place: its size is fixed, so what is in it
         // never moves, and a snapshot may read it while more goes in.
-        auto block = std::make_shared<std::string>(std::max(kBlockBytes, text.size() + 1), '\0');
+        auto block = std::make_shared<TextBlock>(std::max(kBlockBytes, text.size() + 1));
         open_ = block.get();
         openUsed_ = 0;
         blocks_.push_back(std::move(block));
@@ -123,7 +173,7 @@ void TypedHistory::assign(const std::vector<std::string>& entries) {
     clear();
     std::size_t total = 0;
     for (const auto& e : entries) total += e.size() + 1;
-    auto block = std::make_shared<std::string>(total, '\0');
+    auto block = std::make_shared<TextBlock>(total);
     order_.reserve(entries.size());
     char* at = block->data();
     for (const auto& e : entries) {
@@ -141,13 +191,19 @@ void TypedHistory::assign(const std::vector<std::string>& entries) {
     sortOrder();
 }
 
-void TypedHistory::assignFileBytes(std::string bytes) {
+void TypedHistory::assignFileBytes(std::string_view bytes) {
+    auto block = std::make_shared<TextBlock>(bytes.size() + 1);
+    std::memcpy(block->data(), bytes.data(), bytes.size());
+    assignFileBlock(std::move(block), bytes.size());
+}
+
+void TypedHistory::assignFileBlock(std::shared_ptr<TextBlock> block, std::size_t size) {
     clear();
-    auto block = std::make_shared<std::string>(std::move(bytes));
     char* data = block->data();
-    const std::size_t size = block->size();
-    // A first guess; the list is trimmed to its size at the end.
-    order_.reserve(size / 48 + 16);
+    data[size] = '\0';
+    // Room for lines of 16 bytes and more: memory that is never written
+    // costs nothing, and copying a million entries as the list grows would.
+    order_.reserve(size / 16 + 16);
     std::size_t start = 0;
     while (start < size) {
         // Lines end at LF, CR LF or a lone CR; an address holds neither, so
@@ -178,7 +234,6 @@ void TypedHistory::assignFileBytes(std::string bytes) {
         }
         start = next;
     }
-    order_.shrink_to_fit();
     blocks_.insert(blocks_.begin(), std::move(block));
     sortOrder();
 }
@@ -197,7 +252,7 @@ void TypedHistory::sortOrder() {
         const char* text;
         std::uint32_t position;
     };
-    std::vector<Key> keys(order_.size());
+    std::vector<Key, LargeArrayAllocator<Key>> keys(order_.size());
     for (std::size_t i = 0; i < order_.size(); ++i) {
         const char* p = order_[i];
         std::uint64_t words[2] = {0, 0};
@@ -301,9 +356,58 @@ bool shouldRecord(const TypedHistory& history, std::string_view text) {
            !isBuiltInStartPage(std::string(text));
 }
 
+namespace {
+
+// Reads the file straight into a block, as readFile() would read it (the same
+// answers for missing, unreadable and too large files), without the copy.
+FileRead readHistoryBlock(const std::string& path, std::shared_ptr<TextBlock>& block, std::size_t& size) {
+    // Not blocking: a pipe by the file's name must not hold the program up.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return errno == ENOENT ? FileRead::Missing : FileRead::Unreadable;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return FileRead::Unreadable;
+    }
+    const std::size_t expected = std::min<std::size_t>(static_cast<std::size_t>(st.st_size), kMaxReadBytes);
+    // One byte more than expected, to learn whether the file has grown.
+    block = std::make_shared<TextBlock>(expected + 2);
+    size = 0;
+    FileRead result = FileRead::Whole;
+    for (;;) {
+        const ssize_t n = ::read(fd, block->data() + size, expected + 1 - size);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            result = FileRead::Unreadable;
+            break;
+        }
+        if (n == 0) break;
+        size += static_cast<std::size_t>(n);
+        if (size > expected) {
+            // Larger than it said: read it the slow way.
+            result = FileRead::TooLarge;
+            break;
+        }
+    }
+    ::close(fd);
+    return result;
+}
+
+}  // namespace
+
 HistoryLoad loadHistoryFile(const std::string& path, TypedHistory& into) {
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0) return HistoryLoad::Missing;
+    std::shared_ptr<TextBlock> block;
+    std::size_t size = 0;
+    const FileRead quick = readHistoryBlock(path, block, size);
+    if (quick == FileRead::Missing) return HistoryLoad::Missing;
+    if (quick == FileRead::Unreadable) return HistoryLoad::Unreadable;
+    if (quick == FileRead::Whole) {
+        into.assignFileBlock(std::move(block), size);
+        return HistoryLoad::Loaded;
+    }
+    block.reset();
     std::string bytes;
     switch (readFile(path, bytes)) {
         case FileRead::Missing:
@@ -313,13 +417,13 @@ HistoryLoad loadHistoryFile(const std::string& path, TypedHistory& into) {
         case FileRead::TooLarge: {
             // The last line read may be cut; it goes.
             bytes.resize(bytes.find_last_of("\r\n") + 1);
-            into.assignFileBytes(std::move(bytes));
+            into.assignFileBytes(bytes);
             return HistoryLoad::TooLarge;
         }
         case FileRead::Whole:
             break;
     }
-    into.assignFileBytes(std::move(bytes));
+    into.assignFileBytes(bytes);
     return HistoryLoad::Loaded;
 }
 

@@ -9,6 +9,39 @@
 
 namespace tp {
 
+// Memory for the history's large arrays: from a megabyte up it is mapped
+// for the array alone, so that it goes back to the system when freed (the
+// allocator would keep it for later, and a history that was loaded and
+// copied once would cost its size twice for the rest of the run).
+void* allocateLargeArray(std::size_t bytes);
+void freeLargeArray(void* p, std::size_t bytes);
+
+template <typename T>
+struct LargeArrayAllocator {
+    using value_type = T;
+    LargeArrayAllocator() = default;
+    template <typename U>
+    LargeArrayAllocator(const LargeArrayAllocator<U>&) {}
+    T* allocate(std::size_t n) { return static_cast<T*>(allocateLargeArray(n * sizeof(T))); }
+    void deallocate(T* p, std::size_t n) { freeLargeArray(p, n * sizeof(T)); }
+    friend bool operator==(const LargeArrayAllocator&, const LargeArrayAllocator&) { return true; }
+};
+
+// A piece of text that never moves or shrinks: entries point into it.
+class TextBlock {
+  public:
+    explicit TextBlock(std::size_t capacity);
+    ~TextBlock();
+    TextBlock(const TextBlock&) = delete;
+    TextBlock& operator=(const TextBlock&) = delete;
+    char* data() const { return data_; }
+    std::size_t capacity() const { return capacity_; }
+
+  private:
+    char* data_;
+    std::size_t capacity_;
+};
+
 // The typed-address history: every address the user typed, exactly as typed,
 // kept in alphabetical order without regard to case. Entries that compare
 // equal keep the order in which they came.
@@ -22,6 +55,8 @@ namespace tp {
 class TypedHistory {
   public:
     static constexpr const char* kFileName = "kTroVZ.pdi";
+
+    using Order = std::vector<const char*, LargeArrayAllocator<const char*>>;
 
     // The entries in list order, as string views into the blocks. Valid until
     // the history changes.
@@ -58,7 +93,7 @@ class TypedHistory {
         using value_type = std::string_view;
         using size_type = std::size_t;
 
-        explicit Entries(const std::vector<const char*>& order) : order_(&order) {}
+        explicit Entries(const Order& order) : order_(&order) {}
         std::size_t size() const { return order_->size(); }
         bool empty() const { return order_->empty(); }
         std::string_view operator[](std::size_t i) const { return (*order_)[i]; }
@@ -69,14 +104,14 @@ class TypedHistory {
         friend bool operator==(const Entries& a, const std::vector<std::string>& b);
 
       private:
-        const std::vector<const char*>* order_;
+        const Order* order_;
     };
 
     // What the writer thread needs to write the file: the list as it was,
     // and the blocks its entries live in, kept alive as long as it needs them.
     struct Snapshot {
-        std::vector<const char*> order;
-        std::vector<std::shared_ptr<const std::string>> blocks;
+        Order order;
+        std::vector<std::shared_ptr<const TextBlock>> blocks;
     };
 
     TypedHistory() = default;
@@ -94,7 +129,10 @@ class TypedHistory {
     void assign(const std::vector<std::string>& entries);
     // Replaces the entries with the lines of a history file's bytes, read as
     // parse() reads them; the bytes become the first block.
-    void assignFileBytes(std::string bytes);
+    void assignFileBytes(std::string_view bytes);
+    // The same for `size` bytes already in `block` (which must have room for
+    // one byte more): the block is split in place and kept.
+    void assignFileBlock(std::shared_ptr<TextBlock> block, std::size_t size);
     // Adds one entry and returns where it went.
     std::size_t add(std::string_view entry);
     void clear();
@@ -116,7 +154,7 @@ class TypedHistory {
     // The file's bytes for `order`, handed to `sink` in pieces of about
     // `chunk` bytes; stops at the first piece `sink` refuses.
     template <typename Sink>
-    static bool writeFile(const std::vector<const char*>& order, Sink&& sink,
+    static bool writeFile(const Order& order, Sink&& sink,
                           std::size_t chunk = 1 << 20);
 
   private:
@@ -124,15 +162,15 @@ class TypedHistory {
     const char* store(std::string_view text);
     void sortOrder();
 
-    std::vector<std::shared_ptr<const std::string>> blocks_;
-    std::vector<const char*> order_;
+    std::vector<std::shared_ptr<const TextBlock>> blocks_;
+    Order order_;
     // The block additions go to (owned by blocks_), and how much of it is used.
-    std::string* open_ = nullptr;
+    TextBlock* open_ = nullptr;
     std::size_t openUsed_ = 0;
 };
 
 template <typename Sink>
-bool TypedHistory::writeFile(const std::vector<const char*>& order, Sink&& sink, std::size_t chunk) {
+bool TypedHistory::writeFile(const TypedHistory::Order& order, Sink&& sink, std::size_t chunk) {
     std::string buffer;
     buffer.reserve(chunk + 64);
     for (const char* entry : order) {
