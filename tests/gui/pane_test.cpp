@@ -3,6 +3,7 @@
 
 #include "GuiFixture.h"
 #include "app/MainWindow.h"
+#include "pane/HistoryFileWriter.h"
 #include "platform/ImageButton.h"
 #include "platform/WidgetLookup.h"
 
@@ -97,6 +98,33 @@ TEST_F(Panes, UnwritableHistoryKeepsTheEntryAndDropsTheNavigation) {
     EXPECT_EQ(dialogs_.boxes[0].caption, "ZeredezuTetrapane");
     EXPECT_TRUE(navigationsAfterStart(2).empty());
     EXPECT_TRUE(form().history().history().containsNoCase("blocked.example"));
+}
+
+TEST_F(Panes, AWriteThatFailsLaterIsReportedAndTheNextSaveWritesTheEntry) {
+    startProgram();
+    type(1, "first.example");
+    pressEnter(1);
+    ASSERT_EQ(historyFile(), "first.example\r\n");
+    // The file is made at Enter and written by the history's thread; the
+    // file's place is taken before that thread gets to it.
+    form().history().writer()->holdForTest(true);
+    type(1, "second.example");
+    pressEnter(1);
+    EXPECT_TRUE(dialogs_.boxes.empty()) << "the file could be made";
+    std::filesystem::remove(TypedHistory::kFileName);
+    std::filesystem::create_directory(TypedHistory::kFileName);
+    form().history().writer()->holdForTest(false);
+    form().history().finishSaving();
+    EXPECT_TRUE(pumpUntil([&] { return !dialogs_.boxes.empty(); }));
+    ASSERT_EQ(dialogs_.boxes.size(), 1u);
+    EXPECT_EQ(dialogs_.boxes[0].text, "Cannot create file kTroVZ.pdi");
+    EXPECT_EQ(dialogs_.boxes[0].caption, "ZeredezuTetrapane");
+    EXPECT_TRUE(form().history().history().containsNoCase("second.example")) << "the entry stays";
+
+    std::filesystem::remove(TypedHistory::kFileName);
+    type(1, "third.example");
+    pressEnter(1);
+    EXPECT_EQ(historyFile(), "first.example\r\nsecond.example\r\nthird.example\r\n");
 }
 
 TEST(PanesStart, HistoryThatCannotBeOpenedEndsTheStart) {
