@@ -50,8 +50,9 @@ std::vector<std::string> makeAddresses(int count) {
     std::vector<std::string> lines;
     lines.reserve(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) {
-        lines.push_back("http://" + std::string(hosts[rng() % 5]) + "site" + std::to_string(rng() % 1000000) +
-                        ".example/section" + std::to_string(rng() % 100) + "/page" + std::to_string(i) +
+        lines.push_back("http://" + std::string(hosts[rng() % 5]) + "site" +
+                        std::to_string(rng() % 1000000) + ".example/section" +
+                        std::to_string(rng() % 100) + "/page" + std::to_string(i) +
                         ".html?ref=" + std::to_string(rng() % 100000));
     }
     return lines;
@@ -129,7 +130,8 @@ struct Boxes {
 
     explicit Boxes(tp::HistoryModel& model) {
         for (int n = 1; n <= 4; ++n) {
-            boxes.push_back(std::make_unique<tp::AddressBox>("ComboBox" + std::to_string(n), model));
+            boxes.push_back(
+                std::make_unique<tp::AddressBox>("ComboBox" + std::to_string(n), model));
             column.pack_start(*boxes.back(), false, false);
         }
         window.add(column);
@@ -184,16 +186,20 @@ int main(int argc, char** argv) {
     bool shuffled = false, memory = false;
     std::vector<int> numbers;
     for (int i = 1; i < argc; ++i) {
-        if (!std::strcmp(argv[i], "--shuffled")) shuffled = true;
-        else if (!std::strcmp(argv[i], "--memory")) memory = true;
-        else numbers.push_back(std::atoi(argv[i]));
+        if (!std::strcmp(argv[i], "--shuffled"))
+            shuffled = true;
+        else if (!std::strcmp(argv[i], "--memory"))
+            memory = true;
+        else
+            numbers.push_back(std::atoi(argv[i]));
     }
     if (numbers.size() > 0) entries = numbers[0];
     if (numbers.size() > 1) rounds = numbers[1];
     int gtkArgc = 1;
     Gtk::Main kit(gtkArgc, argv);
 
-    std::string tmpl = (std::filesystem::temp_directory_path() / "tp-bench-history-XXXXXX").string();
+    std::string tmpl =
+        (std::filesystem::temp_directory_path() / "tp-bench-history-XXXXXX").string();
     const std::filesystem::path dir = ::mkdtemp(tmpl.data());
     std::filesystem::current_path(dir);
     const std::string file = tp::TypedHistory::kFileName;
@@ -216,13 +222,14 @@ int main(int argc, char** argv) {
             pumpPending();
             const Memory opened = memoryNow();
             auto show = [&](const char* when, const Memory& after) {
-                std::printf("%d entries (%s, %.1f MB file), %s: PSS +%.1f MiB = %.1f bytes/entry, "
-                            "RSS +%.1f MiB = %.1f bytes/entry (target <= 80)\n",
-                            entries, shuffled ? "shuffled" : "sorted", fileBytes / 1e6, when,
-                            (after.pssKb - before.pssKb) / 1024.0,
-                            (after.pssKb - before.pssKb) * 1024.0 / entries,
-                            (after.rssKb - before.rssKb) / 1024.0,
-                            (after.rssKb - before.rssKb) * 1024.0 / entries);
+                std::printf(
+                    "%d entries (%s, %.1f MB file), %s: PSS +%.1f MiB = %.1f bytes/entry, "
+                    "RSS +%.1f MiB = %.1f bytes/entry (target <= 80)\n",
+                    entries, shuffled ? "shuffled" : "sorted", fileBytes / 1e6, when,
+                    (after.pssKb - before.pssKb) / 1024.0,
+                    (after.pssKb - before.pssKb) * 1024.0 / entries,
+                    (after.rssKb - before.rssKb) / 1024.0,
+                    (after.rssKb - before.rssKb) * 1024.0 / entries);
             };
             show("loaded and one recorded", loaded);
             show("and the four lists opened", opened);
@@ -243,10 +250,11 @@ int main(int argc, char** argv) {
         std::vector<double> roundOpens;
         for (int n = 0; n < 4; ++n) roundOpens.push_back(boxes.openList(n, entries));
         opens.insert(opens.end(), roundOpens.begin(), roundOpens.end());
-        std::printf("round %d: load %.1f ms, record %.1f ms (file in place after %.1f ms), "
-                    "drop-downs %.1f %.1f %.1f %.1f ms\n",
-                    round + 1, loads.back(), records.back(), written.back(), roundOpens[0],
-                    roundOpens[1], roundOpens[2], roundOpens[3]);
+        std::printf(
+            "round %d: load %.1f ms, record %.1f ms (file in place after %.1f ms), "
+            "drop-downs %.1f %.1f %.1f %.1f ms\n",
+            round + 1, loads.back(), records.back(), written.back(), roundOpens[0], roundOpens[1],
+            roundOpens[2], roundOpens[3]);
         // The next round starts from the file as the program wrote it.
         if (shuffled) writeHistory(file, entries, true);
     }
@@ -256,9 +264,12 @@ int main(int argc, char** argv) {
     const double l = median(loads), r = median(records), o = median(opens);
     std::printf("\n%d entries (%s, %.1f MB file), medians of %d rounds:\n", entries,
                 shuffled ? "shuffled" : "sorted", fileBytes / 1e6, rounds);
-    std::printf("  load into the four boxes  %7.1f ms  (target <= 250)  %s\n", l, l <= 250 ? "PASS" : "MISS");
-    std::printf("  record one new address    %7.1f ms  (target <=  30)  %s\n", r, r <= 30 ? "PASS" : "MISS");
+    std::printf("  load into the four boxes  %7.1f ms  (target <= 250)  %s\n", l,
+                l <= 250 ? "PASS" : "MISS");
+    std::printf("  record one new address    %7.1f ms  (target <=  30)  %s\n", r,
+                r <= 30 ? "PASS" : "MISS");
     std::printf("    file in place after     %7.1f ms\n", median(written));
-    std::printf("  drop-down shown           %7.1f ms  (target <= 100)  %s\n", o, o <= 100 ? "PASS" : "MISS");
+    std::printf("  drop-down shown           %7.1f ms  (target <= 100)  %s\n", o,
+                o <= 100 ? "PASS" : "MISS");
     return 0;
 }

@@ -122,7 +122,8 @@ void AddressBox::showRowsFrom(int top) {
     while (static_cast<int>(children.size()) < rows) rows_->append();
     int r = 0;
     for (auto it = children.begin(); it != children.end(); ++it)
-        (*it)[rowColumns_.text] = std::string(model_.entries()[static_cast<std::size_t>(top_ + r++)]);
+        (*it)[rowColumns_.text] =
+            std::string(model_.entries()[static_cast<std::size_t>(top_ + r++)]);
     auto selection = view_->get_selection();
     if (selected_ >= top_ && selected_ < top_ + rows) {
         Gtk::TreePath path;
@@ -133,16 +134,20 @@ void AddressBox::showRowsFrom(int top) {
     }
     // The scroll bar follows without showing the rows again.
     scrolling_ = true;
-    position_->configure(top_, 0, std::max(count(), 1), 1, std::max(rows - 1, 1), std::max(rows, 1));
+    position_->configure(top_, 0, std::max(count(), 1), 1, std::max(rows - 1, 1),
+                         std::max(rows, 1));
     scrolling_ = false;
     scrollbar_->set_visible(count() > rows);
 }
 
 bool AddressBox::onListScroll(GdkEventScroll* event) {
     int rows = 0;
-    if (event->direction == GDK_SCROLL_UP) rows = -3;
-    else if (event->direction == GDK_SCROLL_DOWN) rows = 3;
-    else if (event->direction == GDK_SCROLL_SMOOTH) rows = static_cast<int>(event->delta_y * 3);
+    if (event->direction == GDK_SCROLL_UP)
+        rows = -3;
+    else if (event->direction == GDK_SCROLL_DOWN)
+        rows = 3;
+    else if (event->direction == GDK_SCROLL_SMOOTH)
+        rows = static_cast<int>(event->delta_y * 3);
     if (rows != 0) showRowsFrom(top_ + rows);
     return true;
 }
@@ -213,8 +218,10 @@ void AddressBox::select(int index, bool showInField) {
     // Scrolled just far enough to show it.
     const int rows = visibleRows();
     int top = top_;
-    if (index < top) top = index;
-    else if (index >= top + rows) top = index - rows + 1;
+    if (index < top)
+        top = index;
+    else if (index >= top + rows)
+        top = index - rows + 1;
     showRowsFrom(top);
     if (showInField) {
         setText(std::string(model_.entries()[static_cast<std::size_t>(index)]));
@@ -227,7 +234,8 @@ void AddressBox::moveSelection(int delta) {
     const int total = count();
     if (total == 0) return;
     const int current = selectedIndex();
-    const int next = current < 0 ? (delta > 0 ? 0 : total - 1) : std::clamp(current + delta, 0, total - 1);
+    const int next =
+        current < 0 ? (delta > 0 ? 0 : total - 1) : std::clamp(current + delta, 0, total - 1);
     select(next, true);
 }
 
@@ -277,7 +285,8 @@ bool AddressBox::onKeyPress(GdkEventKey* event) {
 void AddressBox::onTextChanged() {
     if (settingText_ || !isListOpen()) return;
     const std::string text = entry_.get_text();
-    const std::size_t at = text.empty() ? model_.entries().size() : model_.history().firstWithPrefix(text);
+    const std::size_t at =
+        text.empty() ? model_.entries().size() : model_.history().firstWithPrefix(text);
     select(at < model_.entries().size() ? static_cast<int>(at) : -1, false);
 }
 

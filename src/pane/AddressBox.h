@@ -16,7 +16,7 @@ namespace tp {
 // addresses opens at once, costs the toolkit nothing per address, and typing
 // never waits for it. The field keeps the keyboard while the list is open.
 class AddressBox : public Gtk::Box {
-public:
+  public:
     AddressBox(const std::string& name, HistoryModel& model);
     ~AddressBox() override;
 
@@ -42,7 +42,7 @@ public:
     // An entry chosen from the list (the list has closed by then).
     std::function<void(const std::string&)> onPick;
 
-private:
+  private:
     void buildPopup();
     void positionPopup();
     bool onKeyPress(GdkEventKey* event);

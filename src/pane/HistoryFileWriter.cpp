@@ -101,7 +101,8 @@ void HistoryFileWriter::run() {
         hold.unlock();
         AtomicFileWriter& file = *job.file;
         const bool ok = TypedHistory::writeFile(
-                            job.snapshot.order, [&file](std::string_view piece) { return file.write(piece); }) &&
+                            job.snapshot.order,
+                            [&file](std::string_view piece) { return file.write(piece); }) &&
                         file.commit();
         // The snapshot's blocks and the temporary file go before we say we
         // are done, so a waiter finds everything let go.

@@ -56,8 +56,9 @@ void entryListInterface(GtkTreeModelIface* iface) {
     iface->get_n_columns = [](GtkTreeModel*) { return 1; };
     iface->get_column_type = [](GtkTreeModel*, gint) { return G_TYPE_STRING; };
     iface->get_iter = [](GtkTreeModel* m, GtkTreeIter* iter, GtkTreePath* path) {
-        return gtk_tree_path_get_depth(path) == 1 ? setIter(m, iter, gtk_tree_path_get_indices(path)[0])
-                                                  : FALSE;
+        return gtk_tree_path_get_depth(path) == 1
+                   ? setIter(m, iter, gtk_tree_path_get_indices(path)[0])
+                   : FALSE;
     };
     iface->get_path = [](GtkTreeModel*, GtkTreeIter* iter) {
         return gtk_tree_path_new_from_indices(indexOf(iter), -1);
@@ -66,9 +67,12 @@ void entryListInterface(GtkTreeModelIface* iface) {
         g_value_init(value, G_TYPE_STRING);
         const gint i = indexOf(iter);
         if (i >= 0 && i < rows(m))
-            g_value_set_string(value, self(m)->history->entries().cString(static_cast<std::size_t>(i)));
+            g_value_set_string(value,
+                               self(m)->history->entries().cString(static_cast<std::size_t>(i)));
     };
-    iface->iter_next = [](GtkTreeModel* m, GtkTreeIter* iter) { return setIter(m, iter, indexOf(iter) + 1); };
+    iface->iter_next = [](GtkTreeModel* m, GtkTreeIter* iter) {
+        return setIter(m, iter, indexOf(iter) + 1);
+    };
     iface->iter_previous = [](GtkTreeModel* m, GtkTreeIter* iter) {
         return setIter(m, iter, indexOf(iter) - 1);
     };
@@ -86,7 +90,8 @@ void entryListInterface(GtkTreeModelIface* iface) {
 // Views only need row signals when there are views; a bulk load before the
 // first list is shown sends none.
 bool anyoneListening(GObject* model, const char* signal) {
-    return g_signal_has_handler_pending(model, g_signal_lookup(signal, GTK_TYPE_TREE_MODEL), 0, FALSE);
+    return g_signal_has_handler_pending(model, g_signal_lookup(signal, GTK_TYPE_TREE_MODEL), 0,
+                                        FALSE);
 }
 
 void announceInserted(GObject* raw, gint index) {

@@ -20,7 +20,7 @@ class HistoryFileWriter;
 // that share one model show the same list by construction, and loading a
 // million entries copies nothing into the toolkit.
 class HistoryModel {
-public:
+  public:
     HistoryModel();
     ~HistoryModel();
     HistoryModel(const HistoryModel&) = delete;
@@ -47,7 +47,7 @@ public:
     void finishSaving();
     HistoryFileWriter* writer() { return writer_.get(); }
 
-private:
+  private:
     TypedHistory history_;
     struct _GObject* raw_ = nullptr;
     Glib::RefPtr<Gtk::TreeModel> treeModel_;

@@ -112,8 +112,10 @@ void* allocateLargeArray(std::size_t bytes) {
 }
 
 void freeLargeArray(void* p, std::size_t bytes) {
-    if (bytes >= kMappedBytes) ::munmap(p, bytes);
-    else std::free(p);
+    if (bytes >= kMappedBytes)
+        ::munmap(p, bytes);
+    else
+        std::free(p);
 }
 
 // Zero bytes after a block's text, so that comparisons may read a word at a
@@ -283,8 +285,9 @@ std::size_t TypedHistory::add(std::string_view entry) {
     const std::string repaired =
         entry.find('\0') == std::string_view::npos ? std::string() : makeValidUtf8(entry);
     const char* text = store(repaired.empty() ? entry : std::string_view(repaired));
-    auto at = std::upper_bound(order_.begin(), order_.end(), text,
-                               [](const char* a, const char* b) { return compareEntries(a, b) < 0; });
+    auto at =
+        std::upper_bound(order_.begin(), order_.end(), text,
+                         [](const char* a, const char* b) { return compareEntries(a, b) < 0; });
     // Grown by a little at a time: doubling a list of a million would leave
     // megabytes unused.
     if (order_.size() == order_.capacity()) {
@@ -297,17 +300,20 @@ std::size_t TypedHistory::add(std::string_view entry) {
 }
 
 bool TypedHistory::containsNoCase(std::string_view text) const {
-    auto at = std::lower_bound(order_.begin(), order_.end(), text,
-                               [](const char* e, std::string_view t) { return compareNoCase(e, t) < 0; });
+    auto at =
+        std::lower_bound(order_.begin(), order_.end(), text,
+                         [](const char* e, std::string_view t) { return compareNoCase(e, t) < 0; });
     return at != order_.end() && compareNoCase(*at, text) == 0;
 }
 
 std::size_t TypedHistory::firstWithPrefix(std::string_view prefix) const {
-    auto at = std::lower_bound(order_.begin(), order_.end(), prefix,
-                               [](const char* e, std::string_view p) { return compareNoCase(e, p) < 0; });
+    auto at =
+        std::lower_bound(order_.begin(), order_.end(), prefix,
+                         [](const char* e, std::string_view p) { return compareNoCase(e, p) < 0; });
     if (at != order_.end()) {
         const std::string_view found(*at);
-        if (found.size() >= prefix.size() && compareNoCase(found.substr(0, prefix.size()), prefix) == 0)
+        if (found.size() >= prefix.size() &&
+            compareNoCase(found.substr(0, prefix.size()), prefix) == 0)
             return static_cast<std::size_t>(at - order_.begin());
     }
     return order_.size();
@@ -360,7 +366,8 @@ namespace {
 
 // Reads the file straight into a block, as readFile() would read it (the same
 // answers for missing, unreadable and too large files), without the copy.
-FileRead readHistoryBlock(const std::string& path, std::shared_ptr<TextBlock>& block, std::size_t& size) {
+FileRead readHistoryBlock(const std::string& path, std::shared_ptr<TextBlock>& block,
+                          std::size_t& size) {
     // Not blocking: a pipe by the file's name must not hold the program up.
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return errno == ENOENT ? FileRead::Missing : FileRead::Unreadable;
@@ -369,7 +376,8 @@ FileRead readHistoryBlock(const std::string& path, std::shared_ptr<TextBlock>& b
         ::close(fd);
         return FileRead::Unreadable;
     }
-    const std::size_t expected = std::min<std::size_t>(static_cast<std::size_t>(st.st_size), kMaxReadBytes);
+    const std::size_t expected =
+        std::min<std::size_t>(static_cast<std::size_t>(st.st_size), kMaxReadBytes);
     // One byte more than expected, to learn whether the file has grown.
     block = std::make_shared<TextBlock>(expected + 2);
     size = 0;

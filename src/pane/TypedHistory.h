@@ -74,16 +74,38 @@ class TypedHistory {
             explicit const_iterator(const char* const* at) : at_(at) {}
             std::string_view operator*() const { return *at_; }
             std::string_view operator[](difference_type n) const { return at_[n]; }
-            const_iterator& operator++() { ++at_; return *this; }
-            const_iterator operator++(int) { auto old = *this; ++at_; return old; }
-            const_iterator& operator--() { --at_; return *this; }
-            const_iterator operator--(int) { auto old = *this; --at_; return old; }
-            const_iterator& operator+=(difference_type n) { at_ += n; return *this; }
-            const_iterator& operator-=(difference_type n) { at_ -= n; return *this; }
+            const_iterator& operator++() {
+                ++at_;
+                return *this;
+            }
+            const_iterator operator++(int) {
+                auto old = *this;
+                ++at_;
+                return old;
+            }
+            const_iterator& operator--() {
+                --at_;
+                return *this;
+            }
+            const_iterator operator--(int) {
+                auto old = *this;
+                --at_;
+                return old;
+            }
+            const_iterator& operator+=(difference_type n) {
+                at_ += n;
+                return *this;
+            }
+            const_iterator& operator-=(difference_type n) {
+                at_ -= n;
+                return *this;
+            }
             friend const_iterator operator+(const_iterator i, difference_type n) { return i += n; }
             friend const_iterator operator+(difference_type n, const_iterator i) { return i += n; }
             friend const_iterator operator-(const_iterator i, difference_type n) { return i -= n; }
-            friend difference_type operator-(const_iterator a, const_iterator b) { return a.at_ - b.at_; }
+            friend difference_type operator-(const_iterator a, const_iterator b) {
+                return a.at_ - b.at_;
+            }
             friend auto operator<=>(const const_iterator&, const const_iterator&) = default;
 
           private:
@@ -154,8 +176,7 @@ class TypedHistory {
     // The file's bytes for `order`, handed to `sink` in pieces of about
     // `chunk` bytes; stops at the first piece `sink` refuses.
     template <typename Sink>
-    static bool writeFile(const Order& order, Sink&& sink,
-                          std::size_t chunk = 1 << 20);
+    static bool writeFile(const Order& order, Sink&& sink, std::size_t chunk = 1 << 20);
 
   private:
     // Copies `text` into the block that takes additions; returns the copy.

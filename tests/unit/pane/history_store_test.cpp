@@ -37,7 +37,8 @@ bool lessNoCase(const std::string& a, const std::string& b) {
 Lines expectedList(const std::string& bytes, const Lines& added) {
     Lines list = TypedHistory::parse(bytes);
     std::stable_sort(list.begin(), list.end(), lessNoCase);
-    for (const auto& a : added) list.insert(std::upper_bound(list.begin(), list.end(), a, lessNoCase), a);
+    for (const auto& a : added)
+        list.insert(std::upper_bound(list.begin(), list.end(), a, lessNoCase), a);
     return list;
 }
 
@@ -99,8 +100,11 @@ TEST(HistoryStore, KeepsTheOrderAndDuplicateRulesOfThePlainList) {
          "http://example.com/B\r\nhttp://example.com/a\r\nhttp://EXAMPLE.com/a\r\n"
          "http://example.com/\r\nhttp://example.com/a\r\n",
          {"http://Example.com/a", "http://example.com"}},
-        {"sixteen bytes exactly", "0123456789abcdeF\r\n0123456789ABCDEF\r\n0123456789abcdef0\r\n", {}},
-        {"damaged lines among good ones", std::string("ok\r\nbad\xff\r\nnul\0x\r\n\xc3\xa9t\xc3\xa9\r\nOK\r\n", 28),
+        {"sixteen bytes exactly",
+         "0123456789abcdeF\r\n0123456789ABCDEF\r\n0123456789abcdef0\r\n",
+         {}},
+        {"damaged lines among good ones",
+         std::string("ok\r\nbad\xff\r\nnul\0x\r\n\xc3\xa9t\xc3\xa9\r\nOK\r\n", 28),
          {"\xc3\xa9"}},
         {"an absurdly long line", "b\r\n" + longLine + "\r\na\r\n", {}},
         {"blanks kept", "  b \r\n b\r\nb  \r\n", {" b "}},
@@ -116,7 +120,8 @@ TEST(HistoryStore, KeepsTheOrderAndDuplicateRulesOfThePlainList) {
         fromLines.assign(TypedHistory::parse(c.bytes));
         for (const auto& a : c.added) fromLines.add(a);
         EXPECT_EQ(listOf(fromLines), listOf(h));
-        EXPECT_EQ(TypedHistory::parse(h.serialize()), listOf(h)) << "written, it reads back the same";
+        EXPECT_EQ(TypedHistory::parse(h.serialize()), listOf(h))
+            << "written, it reads back the same";
     }
 }
 
@@ -130,7 +135,8 @@ TEST(HistoryStore, ShuffledFilesSortLikeThePlainList) {
         Lines added;
         for (int i = 0; i < 300; ++i) {
             std::string line = random() % 2 ? "http://www.example/" : "http://WWW.ex";
-            for (int n = static_cast<int>(random() % 6); n > 0; --n) line += letters[random() % letters.size()];
+            for (int n = static_cast<int>(random() % 6); n > 0; --n)
+                line += letters[random() % letters.size()];
             if (i % 10 == 0)
                 added.push_back(line);
             else
