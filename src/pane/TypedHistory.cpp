@@ -245,10 +245,17 @@ void TypedHistory::sortOrder() {
     // The file is written in list order, so it nearly always comes back
     // sorted already.
     if (std::is_sorted(order_.begin(), order_.end(), less)) return;
-    // Sort on the first sixteen folded bytes, held beside each entry, so
-    // that most comparisons look at neither the text nor its letters; only
-    // entries that agree that far are compared whole. The position breaks
-    // ties, which keeps equal entries in their file order.
+    // Sort on sixteen folded bytes held beside each entry, so that most
+    // comparisons look at neither the text nor its letters; only entries
+    // that agree that far are compared whole. The bytes are taken after the
+    // beginning all entries share ("http://", often), which decides nothing.
+    // The position breaks ties, which keeps equal entries in their file order.
+    std::size_t skip = order_.empty() ? 0 : std::strlen(order_[0]);
+    for (const char* p : order_) {
+        std::size_t k = 0;
+        while (k < skip && fold(p[k]) == fold(order_[0][k])) ++k;
+        skip = k;
+    }
     struct Key {
         std::uint64_t high, low;
         const char* text;
@@ -256,7 +263,7 @@ void TypedHistory::sortOrder() {
     };
     std::vector<Key, LargeArrayAllocator<Key>> keys(order_.size());
     for (std::size_t i = 0; i < order_.size(); ++i) {
-        const char* p = order_[i];
+        const char* p = order_[i] + skip;
         std::uint64_t words[2] = {0, 0};
         bool ended = false;
         for (int b = 0; b < 16; ++b) {
@@ -264,14 +271,14 @@ void TypedHistory::sortOrder() {
             if (c == 0) ended = true;
             words[b / 8] = (words[b / 8] << 8) | c;
         }
-        keys[i] = {words[0], words[1], p, static_cast<std::uint32_t>(i)};
+        keys[i] = {words[0], words[1], order_[i], static_cast<std::uint32_t>(i)};
     }
-    std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
+    std::sort(keys.begin(), keys.end(), [skip](const Key& a, const Key& b) {
         if (a.high != b.high) return a.high < b.high;
         if (a.low != b.low) return a.low < b.low;
         // Equal so far; when both go on past sixteen bytes the rest decides.
         if ((a.low & 0xFF) != 0) {
-            const int c = compareEntries(a.text + 16, b.text + 16);
+            const int c = compareEntries(a.text + skip + 16, b.text + skip + 16);
             if (c != 0) return c < 0;
         }
         return a.position < b.position;
