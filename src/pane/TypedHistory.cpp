@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstring>
 #include <new>
+#include <utility>
 
 #include "pane/PaneRules.h"
 #include "platform/AtomicFile.h"
@@ -144,6 +145,24 @@ TypedHistory& TypedHistory::operator=(const TypedHistory& other) {
     // The other's open block is its own to add to.
     open_ = nullptr;
     openUsed_ = 0;
+    return *this;
+}
+
+TypedHistory::TypedHistory(TypedHistory&& other) noexcept
+    : blocks_(std::move(other.blocks_)),
+      order_(std::move(other.order_)),
+      open_(std::exchange(other.open_, nullptr)),
+      openUsed_(std::exchange(other.openUsed_, 0)) {
+    other.clear();
+}
+
+TypedHistory& TypedHistory::operator=(TypedHistory&& other) noexcept {
+    if (this == &other) return *this;
+    blocks_ = std::move(other.blocks_);
+    order_ = std::move(other.order_);
+    open_ = std::exchange(other.open_, nullptr);
+    openUsed_ = std::exchange(other.openUsed_, 0);
+    other.clear();
     return *this;
 }
 

@@ -141,8 +141,9 @@ class TypedHistory {
     // its own from then on.
     TypedHistory(const TypedHistory& other);
     TypedHistory& operator=(const TypedHistory& other);
-    TypedHistory(TypedHistory&&) noexcept = default;
-    TypedHistory& operator=(TypedHistory&&) noexcept = default;
+    // A history moved from is empty, and adds into blocks of its own.
+    TypedHistory(TypedHistory&& other) noexcept;
+    TypedHistory& operator=(TypedHistory&& other) noexcept;
 
     Entries entries() const { return Entries(order_); }
     std::size_t size() const { return order_.size(); }
