@@ -104,10 +104,10 @@ void MainWindow::loadTypedHistory() {
                                      " is too large to be read whole. It is left as it is: "
                                      "the addresses typed in this session will not be saved in it.",
                                  kApplicationTitle, Buttons::Ok, Icon::Warning);
-            history_.assign(loaded.entries());
+            history_.assign(std::move(loaded));
             return;
         case HistoryLoad::Loaded:
-            history_.assign(loaded.entries());
+            history_.assign(std::move(loaded));
             return;
     }
 }
@@ -328,7 +328,8 @@ bool MainWindow::recordTypedAddress(int, const std::string& text) {
     // All four boxes show the one shared list, so one addition reaches them all.
     history_.add(text);
     if (historyKept_) return true;
-    if (saveHistoryFile(TypedHistory::kFileName, history_.history())) return true;
+    // The file is made here and written by the history's own thread.
+    if (history_.save(TypedHistory::kFileName)) return true;
     showErrorBox(std::string("Cannot create file ") + TypedHistory::kFileName);
     return false;
 }

@@ -318,7 +318,7 @@ void ConfigurationDialog::fillMemo() {
     if (memoFilled_) return;
     memoFilled_ = true;
     std::string lines;
-    for (const std::string& entry : host_.typedHistory().entries()) {
+    for (std::string_view entry : host_.typedHistory().entries()) {
         if (!lines.empty()) lines += '\n';
         lines += entry;
     }

@@ -44,15 +44,6 @@ AddressBox::~AddressBox() {
     popup_.reset();
 }
 
-void AddressBox::setSuggestions(std::vector<std::string> suggestions) {
-    suggestions_ = std::move(suggestions);
-    if (!view_) return;
-    // The view lets go of the old list before it goes.
-    auto next = suggestions_.empty() ? nullptr : std::make_unique<ChoiceList>(model_, suggestions_);
-    view_->set_model(next ? next->treeModel() : model_.treeModel());
-    choices_ = std::move(next);
-}
-
 void AddressBox::setText(const std::string& text) {
     settingText_ = true;
     entry_.set_text(text);
@@ -65,32 +56,47 @@ void AddressBox::buildPopup() {
     popup_->set_name(get_name() + "List");
     auto* frame = Gtk::manage(new Gtk::Frame());
     frame->set_shadow_type(Gtk::SHADOW_OUT);
-    scroller_ = Gtk::manage(new Gtk::ScrolledWindow());
-    scroller_->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
+    auto* row = Gtk::manage(new Gtk::Box(Gtk::ORIENTATION_HORIZONTAL));
+    rows_ = Gtk::ListStore::create(rowColumns_);
     view_ = Gtk::manage(new Gtk::TreeView());
     view_->get_style_context()->add_class("tp-address-list");
     view_->set_headers_visible(false);
     view_->set_enable_search(false);
     view_->set_can_focus(false);
+    view_->set_hexpand(true);
     auto* column = Gtk::manage(new Gtk::TreeViewColumn());
     auto* cell = Gtk::manage(new Gtk::CellRendererText());
     cell->property_ellipsize() = Pango::ELLIPSIZE_END;
     column->pack_start(*cell, true);
-    column->add_attribute(*cell, "text", 0);
+    column->add_attribute(*cell, "text", rowColumns_.text);
     column->set_sizing(Gtk::TREE_VIEW_COLUMN_FIXED);
     view_->append_column(*column);
-    // Rows of one height let the view handle a very long list without
-    // measuring every row.
     view_->set_fixed_height_mode(true);
-    if (!suggestions_.empty()) choices_ = std::make_unique<ChoiceList>(model_, suggestions_);
-    view_->set_model(choices_ ? choices_->treeModel() : model_.treeModel());
+    view_->set_model(rows_);
     view_->set_activate_on_single_click(true);
     view_->signal_row_activated().connect(
-        [this](const Gtk::TreePath& path, Gtk::TreeViewColumn*) { pick(path[0]); });
-    scroller_->add(*view_);
-    frame->add(*scroller_);
+        [this](const Gtk::TreePath& path, Gtk::TreeViewColumn*) { pick(top_ + path[0]); });
+    view_->add_events(Gdk::SCROLL_MASK | Gdk::SMOOTH_SCROLL_MASK);
+    view_->signal_scroll_event().connect(sigc::mem_fun(*this, &AddressBox::onListScroll), false);
+    if (AtkObject* a = gtk_widget_get_accessible(GTK_WIDGET(view_->gobj())))
+        atk_object_set_name(a, "Typed addresses");
+    // The scroll bar stands for the whole history; the view only ever holds
+    // the rows on show.
+    position_ = Gtk::Adjustment::create(0, 0, 1, 1, 1, 1);
+    position_->signal_value_changed().connect([this] {
+        if (!scrolling_) showRowsFrom(static_cast<int>(position_->get_value()));
+    });
+    scrollbar_ = Gtk::manage(new Gtk::Scrollbar(position_, Gtk::ORIENTATION_VERTICAL));
+    scrollbar_->set_can_focus(false);
+    if (AtkObject* a = gtk_widget_get_accessible(GTK_WIDGET(scrollbar_->gobj())))
+        atk_object_set_name(a, "Typed addresses position");
+    row->pack_start(*view_, true, true);
+    row->pack_start(*scrollbar_, false, false);
+    frame->add(*row);
     popup_->add(*frame);
     frame->show_all();
+    connections_.push_back(
+        model_.signalChanged().connect(sigc::mem_fun(*this, &AddressBox::onHistoryChanged)));
 
     // The list follows the window; moving or leaving it closes the list.
     if (auto* top = dynamic_cast<Gtk::Window*>(get_toplevel())) {
@@ -104,18 +110,85 @@ void AddressBox::buildPopup() {
     }
 }
 
+std::string AddressBox::rowText(int row) const {
+    const auto entries = model_.entries();
+    const auto index = static_cast<std::size_t>(row);
+    return index < entries.size() ? std::string(entries[index])
+                                  : suggestions_[index - entries.size()];
+}
+
+void AddressBox::setSuggestions(std::vector<std::string> suggestions) {
+    suggestions_ = std::move(suggestions);
+    if (!view_) return;
+    if (selected_ >= count()) selected_ = -1;
+    showRowsFrom(top_);
+    if (isListOpen()) positionPopup();
+}
+
+int AddressBox::visibleRows() const { return std::min(count(), kVisibleRows); }
+
+void AddressBox::showRowsFrom(int top) {
+    if (!view_) return;
+    const int rows = visibleRows();
+    top_ = std::clamp(top, 0, std::max(0, count() - rows));
+    // As many rows as are on show, each holding its entry.
+    auto children = rows_->children();
+    while (static_cast<int>(children.size()) > rows) rows_->erase(--children.end());
+    while (static_cast<int>(children.size()) < rows) rows_->append();
+    int r = 0;
+    for (auto it = children.begin(); it != children.end(); ++it)
+        (*it)[rowColumns_.text] =
+            rowText(top_ + r++);
+    auto selection = view_->get_selection();
+    if (selected_ >= top_ && selected_ < top_ + rows) {
+        Gtk::TreePath path;
+        path.push_back(selected_ - top_);
+        selection->select(path);
+    } else {
+        selection->unselect_all();
+    }
+    // The scroll bar follows without showing the rows again.
+    scrolling_ = true;
+    position_->configure(top_, 0, std::max(count(), 1), 1, std::max(rows - 1, 1),
+                         std::max(rows, 1));
+    scrolling_ = false;
+    scrollbar_->set_visible(count() > rows);
+}
+
+bool AddressBox::onListScroll(GdkEventScroll* event) {
+    int rows = 0;
+    if (event->direction == GDK_SCROLL_UP)
+        rows = -3;
+    else if (event->direction == GDK_SCROLL_DOWN)
+        rows = 3;
+    else if (event->direction == GDK_SCROLL_SMOOTH)
+        rows = static_cast<int>(event->delta_y * 3);
+    if (rows != 0) showRowsFrom(top_ + rows);
+    return true;
+}
+
+void AddressBox::onHistoryChanged() {
+    // Another box (or a detached window) added to the shared history, or it
+    // was deleted: the rows on show and the highlight follow.
+    if (!view_) return;
+    if (selected_ >= count()) selected_ = -1;
+    if (count() == 0) closeList();
+    showRowsFrom(top_);
+    if (isListOpen()) positionPopup();
+}
+
 void AddressBox::positionPopup() {
     // Just below the box, as wide as the box, on the screen.
     Gtk::Widget* top = get_toplevel();
     int originX = 0, originY = 0, boxX = 0, boxY = 0;
     if (auto w = top->get_window()) w->get_origin(originX, originY);
     translate_coordinates(*top, 0, 0, boxX, boxY);
-    const int rows = std::clamp(static_cast<int>(rowCount()), 1, kVisibleRows);
+    const int rows = std::max(visibleRows(), 1);
     // A row's real height is known once the view is on the screen; until
     // then the cell's own height is close.
     int rowHeight = 0;
     if (auto* column = view_->get_column(0)) {
-        if (view_->get_realized() && rowCount() > 0) {
+        if (view_->get_realized() && !rows_->children().empty()) {
             Gdk::Rectangle area;
             view_->get_background_area(Gtk::TreePath("0"), *column, area);
             rowHeight = area.get_height();
@@ -133,8 +206,9 @@ void AddressBox::positionPopup() {
 
 void AddressBox::openList() {
     // An empty list would drop down as a bare strip with nothing to pick.
-    if (isListOpen() || rowCount() == 0) return;
+    if (isListOpen() || count() == 0) return;
     if (!popup_) buildPopup();
+    showRowsFrom(top_);
     positionPopup();
     popup_->show();
     positionPopup();
@@ -146,44 +220,46 @@ void AddressBox::closeList() {
     if (popup_ && popup_->get_visible()) popup_->hide();
 }
 
-int AddressBox::selectedIndex() const {
-    if (!view_) return -1;
-    auto rows = view_->get_selection()->get_selected_rows();
-    return rows.empty() ? -1 : rows.front()[0];
-}
+int AddressBox::selectedIndex() const { return view_ ? selected_ : -1; }
 
 void AddressBox::select(int index, bool showInField) {
     if (!view_) return;
-    auto selection = view_->get_selection();
-    if (index < 0 || index >= static_cast<int>(rowCount())) {
-        selection->unselect_all();
+    if (index < 0 || index >= count()) {
+        selected_ = -1;
+        showRowsFrom(top_);
         return;
     }
-    Gtk::TreePath path;
-    path.push_back(index);
-    selection->select(path);
-    view_->scroll_to_row(path);
+    selected_ = index;
+    // Scrolled just far enough to show it.
+    const int rows = visibleRows();
+    int top = top_;
+    if (index < top)
+        top = index;
+    else if (index >= top + rows)
+        top = index - rows + 1;
+    showRowsFrom(top);
     if (showInField) {
-        setText(rowText(static_cast<std::size_t>(index)));
+        setText(rowText(index));
         entry_.set_position(-1);
     }
 }
 
 void AddressBox::moveSelection(int delta) {
     openList();
-    const int count = static_cast<int>(rowCount());
-    if (count == 0) return;
+    const int total = count();
+    if (total == 0) return;
     const int current = selectedIndex();
-    const int next = current < 0 ? (delta > 0 ? 0 : count - 1) : std::clamp(current + delta, 0, count - 1);
+    const int next =
+        current < 0 ? (delta > 0 ? 0 : total - 1) : std::clamp(current + delta, 0, total - 1);
     select(next, true);
 }
 
 void AddressBox::pick(int index) {
-    if (index < 0 || index >= static_cast<int>(rowCount())) return;
+    if (index < 0 || index >= count()) return;
     // The list closes first; only a choice made with the list closed loads
     // the page.
     closeList();
-    const std::string chosen = rowText(static_cast<std::size_t>(index));
+    const std::string chosen = rowText(index);
     setText(chosen);
     if (onPick) onPick(chosen);
 }
@@ -224,7 +300,8 @@ bool AddressBox::onKeyPress(GdkEventKey* event) {
 void AddressBox::onTextChanged() {
     if (settingText_ || !isListOpen()) return;
     const std::string text = entry_.get_text();
-    const std::size_t at = text.empty() ? model_.entries().size() : model_.history().firstWithPrefix(text);
+    const std::size_t at =
+        text.empty() ? model_.entries().size() : model_.history().firstWithPrefix(text);
     select(at < model_.entries().size() ? static_cast<int>(at) : -1, false);
 }
 

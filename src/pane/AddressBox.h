@@ -5,18 +5,19 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
-#include "pane/ChoiceList.h"
 #include "pane/HistoryModel.h"
 
 namespace tp {
 
 // An address field with a drop-down list of the typed history. The list is a
-// list view in a popup of its own over the shared history model, so that a
-// history of a hundred thousand addresses opens at once and typing never
-// waits for it. The field keeps the keyboard while the list is open.
+// list view in a popup of its own that holds only the rows on show, with a
+// scroll bar over the whole history beside it: a history of a million
+// addresses opens at once, costs the toolkit nothing per address, and typing
+// never waits for it. The field keeps the keyboard while the list is open.
 class AddressBox : public Gtk::Box {
-public:
+  public:
     AddressBox(const std::string& name, HistoryModel& model);
     ~AddressBox() override;
 
@@ -46,30 +47,44 @@ public:
     // An entry chosen from the list (the list has closed by then).
     std::function<void(const std::string&)> onPick;
 
-private:
+  private:
     void buildPopup();
     void positionPopup();
     bool onKeyPress(GdkEventKey* event);
     void onTextChanged();
     void select(int index, bool showInField);
-
     // The history's rows, then the suggestions'.
-    std::size_t rowCount() const { return model_.entries().size() + suggestions_.size(); }
-    const std::string& rowText(std::size_t row) const {
-        const auto& entries = model_.entries();
-        return row < entries.size() ? entries[row] : suggestions_[row - entries.size()];
+    int count() const {
+        return static_cast<int>(model_.entries().size() + suggestions_.size());
     }
+    std::string rowText(int row) const;
+    int visibleRows() const;
+    // Shows the rows from `top` on (moved into range) and the highlight.
+    void showRowsFrom(int top);
+    void onHistoryChanged();
+    bool onListScroll(GdkEventScroll* event);
+
+    struct RowColumns : Gtk::TreeModelColumnRecord {
+        Gtk::TreeModelColumn<Glib::ustring> text;
+        RowColumns() { add(text); }
+    };
 
     HistoryModel& model_;
     std::vector<std::string> suggestions_;
-    // Made with the list, so the history's changes cost nothing until then.
-    std::unique_ptr<ChoiceList> choices_;
     Gtk::Entry entry_;
     Gtk::Button arrow_;
     std::unique_ptr<Gtk::Window> popup_;
-    Gtk::ScrolledWindow* scroller_ = nullptr;
     Gtk::TreeView* view_ = nullptr;
+    Gtk::Scrollbar* scrollbar_ = nullptr;
+    RowColumns rowColumns_;
+    // The rows on show: entries top_ .. top_ + visibleRows() - 1.
+    Glib::RefPtr<Gtk::ListStore> rows_;
+    Glib::RefPtr<Gtk::Adjustment> position_;
+    int top_ = 0;
+    // The highlighted entry of the whole list, or -1.
+    int selected_ = -1;
     bool settingText_ = false;
+    bool scrolling_ = false;
     std::vector<sigc::connection> connections_;
 };
 

@@ -2,6 +2,11 @@
 
 #include <gtk/gtk.h>
 
+#include <iostream>
+
+#include "pane/HistoryFileWriter.h"
+#include "platform/Dialogs.h"
+
 namespace tp {
 
 namespace {
@@ -11,7 +16,7 @@ namespace {
 // makes older iters invalid as the interface requires.
 struct EntryList {
     GObject parent;
-    const std::vector<std::string>* entries;
+    const TypedHistory* history;
     gint stamp;
 };
 struct EntryListClass {
@@ -25,12 +30,15 @@ G_DEFINE_TYPE_WITH_CODE(EntryList, entry_list, G_TYPE_OBJECT,
 
 void entry_list_class_init(EntryListClass*) {}
 void entry_list_init(EntryList* self) {
-    self->entries = nullptr;
+    self->history = nullptr;
     self->stamp = g_random_int();
 }
 
 EntryList* self(GtkTreeModel* model) { return reinterpret_cast<EntryList*>(model); }
-gint rows(GtkTreeModel* model) { return static_cast<gint>(self(model)->entries->size()); }
+gint rows(GtkTreeModel* model) {
+    const TypedHistory* history = self(model)->history;
+    return history ? static_cast<gint>(history->size()) : 0;
+}
 
 gboolean setIter(GtkTreeModel* model, GtkTreeIter* iter, gint index) {
     if (index < 0 || index >= rows(model)) {
@@ -48,8 +56,9 @@ void entryListInterface(GtkTreeModelIface* iface) {
     iface->get_n_columns = [](GtkTreeModel*) { return 1; };
     iface->get_column_type = [](GtkTreeModel*, gint) { return G_TYPE_STRING; };
     iface->get_iter = [](GtkTreeModel* m, GtkTreeIter* iter, GtkTreePath* path) {
-        return gtk_tree_path_get_depth(path) == 1 ? setIter(m, iter, gtk_tree_path_get_indices(path)[0])
-                                                  : FALSE;
+        return gtk_tree_path_get_depth(path) == 1
+                   ? setIter(m, iter, gtk_tree_path_get_indices(path)[0])
+                   : FALSE;
     };
     iface->get_path = [](GtkTreeModel*, GtkTreeIter* iter) {
         return gtk_tree_path_new_from_indices(indexOf(iter), -1);
@@ -57,9 +66,13 @@ void entryListInterface(GtkTreeModelIface* iface) {
     iface->get_value = [](GtkTreeModel* m, GtkTreeIter* iter, gint, GValue* value) {
         g_value_init(value, G_TYPE_STRING);
         const gint i = indexOf(iter);
-        if (i >= 0 && i < rows(m)) g_value_set_string(value, (*self(m)->entries)[i].c_str());
+        if (i >= 0 && i < rows(m))
+            g_value_set_string(value,
+                               self(m)->history->entries().cString(static_cast<std::size_t>(i)));
     };
-    iface->iter_next = [](GtkTreeModel* m, GtkTreeIter* iter) { return setIter(m, iter, indexOf(iter) + 1); };
+    iface->iter_next = [](GtkTreeModel* m, GtkTreeIter* iter) {
+        return setIter(m, iter, indexOf(iter) + 1);
+    };
     iface->iter_previous = [](GtkTreeModel* m, GtkTreeIter* iter) {
         return setIter(m, iter, indexOf(iter) - 1);
     };
@@ -77,7 +90,8 @@ void entryListInterface(GtkTreeModelIface* iface) {
 // Views only need row signals when there are views; a bulk load before the
 // first list is shown sends none.
 bool anyoneListening(GObject* model, const char* signal) {
-    return g_signal_has_handler_pending(model, g_signal_lookup(signal, GTK_TYPE_TREE_MODEL), 0, FALSE);
+    return g_signal_has_handler_pending(model, g_signal_lookup(signal, GTK_TYPE_TREE_MODEL), 0,
+                                        FALSE);
 }
 
 void announceInserted(GObject* raw, gint index) {
@@ -101,33 +115,52 @@ void announceDeleted(GObject* raw, gint count) {
 
 HistoryModel::HistoryModel() {
     auto* list = static_cast<EntryList*>(g_object_new(entry_list_get_type(), nullptr));
-    list->entries = &history_.entries();
+    list->history = &history_;
     raw_ = G_OBJECT(list);
     treeModel_ = Glib::wrap(GTK_TREE_MODEL(raw_), true);
+    lateFailure_.connect([this] {
+        for (int n = lateFailures_.exchange(0); n > 0; --n)
+            showErrorBox("Cannot create file " + writerPath_);
+    });
 }
 
 HistoryModel::~HistoryModel() {
+    // Every address recorded reaches the file before the program ends.
+    writer_.reset();
+    if (lateFailures_ > 0) std::cerr << "Cannot create file " << writerPath_ << std::endl;
     // Views may outlive us for a moment; they must find an empty list, not
     // a dangling one.
-    static const std::vector<std::string> none;
-    reinterpret_cast<EntryList*>(raw_)->entries = &none;
+    reinterpret_cast<EntryList*>(raw_)->history = nullptr;
     treeModel_.reset();
     g_object_unref(raw_);
 }
 
-void HistoryModel::assign(std::vector<std::string> entries) {
-    clear();
-    history_.assign(std::move(entries));
+void HistoryModel::assign(TypedHistory loaded) {
+    const gint before = static_cast<gint>(history_.size());
+    history_.clear();
     auto* list = reinterpret_cast<EntryList*>(raw_);
     ++list->stamp;
+    if (before > 0 && anyoneListening(raw_, "row-deleted")) announceDeleted(raw_, before);
+    history_ = std::move(loaded);
+    ++list->stamp;
+    // Views only need row signals when there are views; a load before the
+    // first list is shown sends none.
     if (anyoneListening(raw_, "row-inserted"))
         for (gint i = 0; i < static_cast<gint>(history_.size()); ++i) announceInserted(raw_, i);
+    changed_.emit();
 }
 
-std::size_t HistoryModel::add(const std::string& entry) {
+void HistoryModel::assign(const std::vector<std::string>& entries) {
+    TypedHistory loaded;
+    loaded.assign(entries);
+    assign(std::move(loaded));
+}
+
+std::size_t HistoryModel::add(std::string_view entry) {
     const std::size_t at = history_.add(entry);
     ++reinterpret_cast<EntryList*>(raw_)->stamp;
     announceInserted(raw_, static_cast<gint>(at));
+    changed_.emit();
     return at;
 }
 
@@ -136,6 +169,24 @@ void HistoryModel::clear() {
     history_.clear();
     ++reinterpret_cast<EntryList*>(raw_)->stamp;
     if (count > 0 && anyoneListening(raw_, "row-deleted")) announceDeleted(raw_, count);
+    changed_.emit();
+}
+
+bool HistoryModel::save(const std::string& path) {
+    if (!writer_ || writer_->path() != path) {
+        writer_.reset();
+        writerPath_ = path;
+        writer_ = std::make_unique<HistoryFileWriter>(path);
+        writer_->onLateFailure = [this] {
+            ++lateFailures_;
+            lateFailure_.emit();
+        };
+    }
+    return writer_->save(history_);
+}
+
+void HistoryModel::finishSaving() {
+    if (writer_) writer_->finish();
 }
 
 }  // namespace tp

@@ -76,40 +76,45 @@ bool isTemporaryName(const std::string& entry, const std::string& prefix) {
 std::string temporaryPrefix(const std::string& path) { return path + ".tmp-"; }
 
 bool writeFileAtomically(const std::string& path, std::string_view content) {
+    AtomicFileWriter writer(path);
+    return writer.ok() && writer.write(content) && writer.commit();
+}
+
+AtomicFileWriter::AtomicFileWriter(const std::string& path) : path_(path) {
     // Keep the permissions of the file we replace; a new file gets the usual
     // rw-r--r-- (mkstemp alone would leave it private to the owner).
-    mode_t mode = 0644;
     struct stat st {};
     if (::stat(path.c_str(), &st) == 0) {
         if (!S_ISREG(st.st_mode)) {
             errno = EISDIR;
-            return false;
+            return;
         }
-        mode = st.st_mode & 07777;
+        mode_ = st.st_mode & 07777;
     }
+    fd_ = createLockedTemporary(path, temporary_);
+}
 
-    std::vector<char> name;
-    int fd = createLockedTemporary(path, name);
-    if (fd < 0) return false;
+AtomicFileWriter::~AtomicFileWriter() {
+    if (fd_ < 0) return;
+    const int saved = errno;
+    ::unlink(temporary_.data());
+    ::close(fd_);
+    errno = saved;
+}
 
-    bool ok = writeAll(fd, content) && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
-    int saved = errno;
+bool AtomicFileWriter::write(std::string_view bytes) { return fd_ >= 0 && writeAll(fd_, bytes); }
+
+bool AtomicFileWriter::commit() {
+    if (fd_ < 0) return false;
+    if (::fchmod(fd_, static_cast<mode_t>(mode_)) != 0 || ::fsync(fd_) != 0) return false;
     // Renamed while still open and locked, so no one takes it for a leftover.
-    if (ok && ::rename(name.data(), path.c_str()) != 0) {
-        ok = false;
-        saved = errno;
-    }
-    if (!ok) ::unlink(name.data());
-    if (::close(fd) != 0 && ok) {
-        // The data reached the disk with the fsync above; a late close error
-        // changes nothing in the file that is now in place.
-    }
-    if (!ok) {
-        errno = saved;
-        return false;
-    }
+    if (::rename(temporary_.data(), path_.c_str()) != 0) return false;
+    // The data reached the disk with the fsync above; a late close error
+    // changes nothing in the file that is now in place.
+    ::close(fd_);
+    fd_ = -1;
     // Make the rename itself durable.
-    int dirFd = ::open(folderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int dirFd = ::open(folderOf(path_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dirFd >= 0) {
         ::fsync(dirFd);
         ::close(dirFd);

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tp {
 
@@ -16,6 +17,30 @@ namespace tp {
 // and is locked while it exists, so that removeStaleTemporaries can tell the
 // leftovers of a killed writer from a write in progress.
 bool writeFileAtomically(const std::string& path, std::string_view content);
+
+// The same replacement in steps, for a writer that checks on one thread that
+// the file can be made (open) and writes it on another (write, commit).
+// Destroying it before commit() leaves the old file as it was and removes the
+// temporary file. Each failing step leaves errno saying why.
+class AtomicFileWriter {
+  public:
+    // Creates the locked temporary file; ok() says whether that worked.
+    explicit AtomicFileWriter(const std::string& path);
+    ~AtomicFileWriter();
+    AtomicFileWriter(const AtomicFileWriter&) = delete;
+    AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
+
+    bool ok() const { return fd_ >= 0; }
+    bool write(std::string_view bytes);
+    // Flushes to disk and renames over the file; true when it is in place.
+    bool commit();
+
+  private:
+    std::string path_;
+    std::vector<char> temporary_;
+    int fd_ = -1;
+    unsigned mode_ = 0644;
+};
 
 // What the temporary files of `path` are called, before their random part.
 std::string temporaryPrefix(const std::string& path);

@@ -9,6 +9,7 @@
 #include <iostream>
 
 #include "platform/Dialogs.h"
+#include "platform/PendingWrites.h"
 
 namespace tp {
 
@@ -35,6 +36,9 @@ class UnattendedDialogs : public Dialogs {
 };
 
 [[noreturn]] void endNow() {
+    // Files still being written by worker threads (the typed history) are
+    // finished first: _exit would cut them off and lose what they hold.
+    finishPendingWrites();
     std::fflush(nullptr);
     // Not exit(): that would run the destructors of objects that the loops
     // still running below this handler are using.

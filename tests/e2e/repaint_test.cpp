@@ -40,9 +40,12 @@ class Repaint : public ::testing::Test {
         for (int n = 1; n <= 4; ++n)
             settings += "URLinicio" + std::to_string(n) + "=" + server.url("/red") + "\n";
         program.writeSettings(settings);
-        // The address list opens only when there is a typed address to list.
+        // The address list opens only when there is a typed address to list;
+        // it is as tall as its entries, and six reach down over the page.
         program.setWorkingDirectory(program.folder());
-        std::ofstream(program.folder() / "kTroVZ.pdi") << "http://127.0.0.1/typed\r\n";
+        std::ofstream(program.folder() / "kTroVZ.pdi")
+            << "http://127.0.0.1/typed1\r\nhttp://127.0.0.1/typed2\r\nhttp://127.0.0.1/typed3\r\n"
+               "http://127.0.0.1/typed4\r\nhttp://127.0.0.1/typed5\r\nhttp://127.0.0.1/typed6\r\n";
         program.start();
         // Pane 1's page: the red area of the top left quarter.
         ASSERT_TRUE(waitFor(

@@ -76,6 +76,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     tp::TypedHistory history;
     history.assign(entries);
     Check(history.size() == entries.size());
+    // Loading the bytes in place gives the same list as the lines do.
+    tp::TypedHistory loaded;
+    loaded.assignFileBytes(bytes);
+    Check(loaded.entries().size() == history.size());
+    for (std::size_t i = 0; i < history.size(); ++i) Check(loaded.entries()[i] == history.entries()[i]);
+    Check(loaded.serialize() == history.serialize());
     for (const std::string& e : entries) {
         Check(history.containsNoCase(e));
         const std::size_t at = history.firstWithPrefix(e);

@@ -303,6 +303,7 @@ TEST_F(Detached, TypedAddressGoesToTheSharedHistoryAndTheFile) {
     sendKey(p.addressEntry(), GDK_KEY_Return);
     EXPECT_TRUE(form().history().history().containsNoCase(startPage))
         << "a detached window records the start page too";
+    form().history().finishSaving();
     std::ifstream in(TypedHistory::kFileName, std::ios::binary);
     std::stringstream ss;
     ss << in.rdbuf();

@@ -3,6 +3,7 @@
 
 #include "GuiFixture.h"
 #include "app/MainWindow.h"
+#include "pane/HistoryFileWriter.h"
 #include "platform/ImageButton.h"
 #include "platform/WidgetLookup.h"
 
@@ -13,7 +14,9 @@ class Panes : public GuiTest {
     void SetUp() override {
         writeSettings("[Form1]\nMostrarVentanaAyuda=0\nWindowState=0\nWidth=1000\nHeight=700\n");
     }
-    std::string historyFile() const {
+    std::string historyFile() {
+        // The file is written by the history's own thread.
+        form().history().finishSaving();
         std::ifstream in(TypedHistory::kFileName, std::ios::binary);
         std::stringstream ss;
         ss << in.rdbuf();
@@ -97,6 +100,33 @@ TEST_F(Panes, UnwritableHistoryKeepsTheEntryAndDropsTheNavigation) {
     EXPECT_TRUE(form().history().history().containsNoCase("blocked.example"));
 }
 
+TEST_F(Panes, AWriteThatFailsLaterIsReportedAndTheNextSaveWritesTheEntry) {
+    startProgram();
+    type(1, "first.example");
+    pressEnter(1);
+    ASSERT_EQ(historyFile(), "first.example\r\n");
+    // The file is made at Enter and written by the history's thread; the
+    // file's place is taken before that thread gets to it.
+    form().history().writer()->holdForTest(true);
+    type(1, "second.example");
+    pressEnter(1);
+    EXPECT_TRUE(dialogs_.boxes.empty()) << "the file could be made";
+    std::filesystem::remove(TypedHistory::kFileName);
+    std::filesystem::create_directory(TypedHistory::kFileName);
+    form().history().writer()->holdForTest(false);
+    form().history().finishSaving();
+    EXPECT_TRUE(pumpUntil([&] { return !dialogs_.boxes.empty(); }));
+    ASSERT_EQ(dialogs_.boxes.size(), 1u);
+    EXPECT_EQ(dialogs_.boxes[0].text, "Cannot create file kTroVZ.pdi");
+    EXPECT_EQ(dialogs_.boxes[0].caption, "ZeredezuTetrapane");
+    EXPECT_TRUE(form().history().history().containsNoCase("second.example")) << "the entry stays";
+
+    std::filesystem::remove(TypedHistory::kFileName);
+    type(1, "third.example");
+    pressEnter(1);
+    EXPECT_EQ(historyFile(), "first.example\r\nsecond.example\r\nthird.example\r\n");
+}
+
 TEST(PanesStart, HistoryThatCannotBeOpenedEndsTheStart) {
     class Probe : public GuiTest {
         void TestBody() override {}
@@ -145,6 +175,51 @@ TEST_F(Panes, ListPicksOnlyWhenClosed) {
     box.setText("G");
     sendKey(entry, GDK_KEY_a);
     EXPECT_TRUE(box.isListOpen());
+}
+
+TEST_F(Panes, ALongListShowsOnlyItsRowsOnShowAndPicksTheRightEntry) {
+    {
+        std::ofstream out(TypedHistory::kFileName, std::ios::binary);
+        for (int i = 0; i < 5000; ++i) out << "http://h" << 10000 + i << ".example/\r\n";
+    }
+    startProgram();
+    AddressBox& box = form().pane(2).addressBox();
+    Gtk::Entry& entry = form().pane(2).addressEntry();
+    entry.grab_focus();
+    box.openList();
+    ASSERT_TRUE(box.isListOpen());
+    Gtk::TreeView* view = nullptr;
+    std::function<void(Gtk::Widget&)> look = [&](Gtk::Widget& w) {
+        if (auto* v = dynamic_cast<Gtk::TreeView*>(&w)) view = v;
+        if (auto* c = dynamic_cast<Gtk::Container*>(&w))
+            for (Gtk::Widget* child : c->get_children()) look(*child);
+    };
+    for (Gtk::Window* w : Gtk::Window::list_toplevels())
+        if (w->get_name() == "ComboBox2List") look(*w);
+    ASSERT_NE(view, nullptr);
+    const auto rows = view->get_model()->children().size();
+    EXPECT_GT(rows, 0u);
+    EXPECT_LE(rows, 20u) << "the view holds the rows on show, not the history";
+    // Far down the list by keys: the field shows the entry at that place.
+    for (int i = 0; i < 3; ++i) sendKey(entry, GDK_KEY_Page_Down);
+    const int at = box.selectedIndex();
+    EXPECT_GE(at, 20) << "past the first rows on show";
+    EXPECT_EQ(box.text(), "http://h" + std::to_string(10000 + at) + ".example/");
+    // Typing jumps there; an entry added elsewhere shows up in the open list.
+    box.setText("");
+    sendKey(entry, GDK_KEY_h);
+    form().history().add("http://a-new-first.example/");
+    EXPECT_TRUE(box.isListOpen());
+    box.moveSelection(-box.selectedIndex() - 1);
+    EXPECT_EQ(box.text(), "http://a-new-first.example/");
+    // A click on a row picks that row's entry, wherever the list is scrolled.
+    box.moveSelection(3000);
+    Glib::ustring third;
+    view->get_model()->children()[2]->get_value(0, third);
+    EXPECT_EQ(third.substr(0, 10), "http://h12") << "rows from near entry 3000 are on show";
+    view->row_activated(Gtk::TreePath("2"), *view->get_column(0));
+    EXPECT_FALSE(box.isListOpen());
+    EXPECT_EQ(navigationsAfterStart(2).back(), third.raw());
 }
 
 TEST_F(Panes, EmptyHistoryOpensNoList) {

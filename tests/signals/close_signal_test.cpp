@@ -20,6 +20,7 @@
 #include "FakeBrowser.h"
 #include "app/AppWindows.h"
 #include "app/Application.h"
+#include "app/MainWindow.h"
 #include "favorites/ConfigurationDialog.h"
 #include "info/AboutBox.h"
 #include "info/HelpWindow.h"
@@ -71,8 +72,10 @@ const char* name(Showing s) {
 // temporary program folder. `ready` gets a byte once `showing` is up.
 // `started` gets a byte once main() has run its first line (before that a
 // signal ends any program).
+// `typed`, when given, is recorded as an address typed in pane 1 just before
+// `showing` comes up.
 [[noreturn]] void runProgram(const std::string& folder, Showing showing, int ready,
-                             int started = -1) {
+                             int started = -1, const std::string& typed = "") {
     if (::chdir(folder.c_str()) != 0) ::_exit(101);
     int argc = 1;
     char arg0[] = "tetrapane";
@@ -116,9 +119,15 @@ const char* name(Showing s) {
                 20);
         } else {
             Glib::signal_timeout().connect(
-                [&app, showing, tellReady, startedUp] {
+                [&app, showing, tellReady, startedUp, typed, ready] {
                     if (!startedUp()) return true;
-                    tellReady();
+                    if (!typed.empty()) {
+                        // The signal comes while the history is being written.
+                        app.windows().main->recordTypedAddress(1, typed);
+                        (void)!::write(ready, "m", 1);
+                    } else {
+                        tellReady();
+                    }
                     switch (showing) {
                         case Showing::MessageBox:
                             dialogs().messageBox("Do you really want to go?", "Confirmation",
@@ -258,6 +267,46 @@ TEST(CloseSignal, ClosesAsTheCloseBoxWhateverIsShowing) {
     }
     RecordProperty("slowest_exit_ms", static_cast<int>(slowest * 1000));
     std::cout << "slowest exit after the signal: " << slowest << " s\n";
+}
+
+// An address recorded just before a close by signal under a modal window
+// reaches the history file, although the process ends at once: a long
+// history is written by a thread of its own, which the ending waits for.
+TEST(CloseSignal, UnderAModalWindowTheHistoryBeingWrittenIsFinished) {
+    ProgramFolder folder;
+    folder.writeSettings("[Form1]\nMostrarVentanaAyuda=0\nWindowState=0\n");
+    const fs::path history = fs::path(folder.path()) / "kTroVZ.pdi";
+    {
+        std::ofstream out(history, std::ios::binary);
+        for (int i = 0; i < 600000; ++i)
+            out << "http://site" << 1000000 + i << ".example/a/longer/path/to/a/page.html\r\n";
+    }
+    const std::string typed = "http://zz-typed-before-the-signal.example/";
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(ready[0]);
+        runProgram(folder.path(), Showing::MessageBox, ready[1], -1, typed);
+    }
+    ::close(ready[1]);
+    char loop = '?';
+    EXPECT_TRUE(waitReadable(ready[0], 30000) && ::read(ready[0], &loop, 1) == 1);
+    ::close(ready[0]);
+    const auto sent = std::chrono::steady_clock::now();
+    ::kill(child, SIGTERM);
+    EXPECT_EQ(waitForEnd(child, sent).status, 0);
+    std::ifstream in(history, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    const std::string text = ss.str();
+    EXPECT_EQ(text.size(), 600000u * 57 + typed.size() + 2);
+    EXPECT_EQ(text.substr(text.size() - typed.size() - 2), typed + "\r\n") << "last in the list";
+    bool leftover = false;
+    for (const auto& e : fs::directory_iterator(folder.path()))
+        leftover |= e.path().filename().string().find(".tmp-") != std::string::npos;
+    EXPECT_FALSE(leftover);
 }
 
 // At random moments of the start-up: never killed, exit status 0, and the

@@ -54,7 +54,7 @@ TEST(TypedHistory, SortsWithoutRegardToCaseAndKeepsDuplicates) {
     EXPECT_EQ(h.entries(), (Lines{"", "a", "A", "a", "b", "c"}));
     EXPECT_EQ(h.add("B"), 5u) << "after the equal entries";
     EXPECT_EQ(h.add("aa"), 4u);
-    EXPECT_EQ(TypedHistory::serialize(h.entries()), "\r\na\r\nA\r\na\r\naa\r\nb\r\nB\r\nc\r\n");
+    EXPECT_EQ(h.serialize(), "\r\na\r\nA\r\na\r\naa\r\nb\r\nB\r\nc\r\n");
     EXPECT_EQ(h.firstWithPrefix("A"), 1u);
     EXPECT_EQ(h.firstWithPrefix("AA"), 4u);
     EXPECT_EQ(h.firstWithPrefix("d"), h.size());
