@@ -135,9 +135,10 @@ TEST_F(Repaint, PageShowsAgainWhereTheAddressListWas) {
             pointer.button(false);
         },
         [&] {
-            // A click anywhere else closes the list; this one lands on
-            // pane 4's page.
-            pointer.moveTo(page.right + 400, page.bottom + 400);
+            // A click on another page takes the keyboard and so closes the
+            // list; this one lands on the page of the pane below, inside the
+            // window whichever top pane's page was found.
+            pointer.moveTo(page.left + 40, page.bottom + 80 + 150);
             pointer.button(true);
             pointer.button(false);
         });
