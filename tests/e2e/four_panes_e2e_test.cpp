@@ -1,6 +1,7 @@
 // The four panes together with the real engine: one query to four local
 // search engines, a link sent from one pane to another, keys between panes.
 #include "GuiFixture.h"
+#include "KeyEvents.h"
 #include "Pointer.h"
 #include "TestHttpServer.h"
 #include "app/MainWindow.h"
@@ -9,32 +10,6 @@
 namespace tp::test {
 
 namespace {
-
-void sendKeyEvent(Gtk::Window& window, guint keyval, unsigned state, GdkEventType type) {
-    GdkEvent* e = gdk_event_new(type);
-    e->key.window = GDK_WINDOW(g_object_ref(window.get_window()->gobj()));
-    e->key.keyval = keyval;
-    e->key.state = state;
-    e->key.time = GDK_CURRENT_TIME;
-    GdkKeymapKey* keys = nullptr;
-    gint n = 0;
-    if (gdk_keymap_get_entries_for_keyval(gdk_keymap_get_for_display(gdk_display_get_default()),
-                                          keyval, &keys, &n) &&
-        n > 0)
-        e->key.hardware_keycode = static_cast<guint16>(keys[0].keycode);
-    g_free(keys);
-    gdk_event_set_device(
-        e, gdk_seat_get_keyboard(gdk_display_get_default_seat(gdk_display_get_default())));
-    gtk_main_do_event(e);
-    gdk_event_free(e);
-}
-
-// A key pressed and let go, through the toolkit's dispatch as the X server's
-// events go.
-void typeKey(Gtk::Window& window, guint keyval, unsigned state = 0) {
-    sendKeyEvent(window, keyval, state, GDK_KEY_PRESS);
-    sendKeyEvent(window, keyval, state, GDK_KEY_RELEASE);
-}
 
 // Screen coordinates of the middle of a widget.
 std::pair<int, int> middleOf(Gtk::Widget& w) {

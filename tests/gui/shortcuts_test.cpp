@@ -1,6 +1,7 @@
 // Shortcut keys act on the pane that has the keyboard; links and addresses
 // the user asks to open apart reach the detached-window operation.
 #include "GuiFixture.h"
+#include "KeyEvents.h"
 #include "app/AppWindows.h"
 #include "app/MainWindow.h"
 #include "info/AboutBox.h"
@@ -10,33 +11,6 @@
 #include "popups/DetachedWindow.h"
 
 namespace tp::test {
-
-namespace {
-
-// A key press as the X server delivers it: through the toolkit's own event
-// dispatch to the window that has the keyboard.
-void pressKey(Gtk::Window& window, guint keyval, unsigned state = 0) {
-    GdkEvent* e = gdk_event_new(GDK_KEY_PRESS);
-    e->key.window = GDK_WINDOW(g_object_ref(window.get_window()->gobj()));
-    e->key.keyval = keyval;
-    e->key.state = state;
-    e->key.time = GDK_CURRENT_TIME;
-    GdkKeymapKey* keys = nullptr;
-    gint n = 0;
-    if (gdk_keymap_get_entries_for_keyval(gdk_keymap_get_for_display(gdk_display_get_default()),
-                                          keyval, &keys, &n) &&
-        n > 0)
-        e->key.hardware_keycode = static_cast<guint16>(keys[0].keycode);
-    g_free(keys);
-    gdk_event_set_device(
-        e, gdk_seat_get_keyboard(gdk_display_get_default_seat(gdk_display_get_default())));
-    gtk_main_do_event(e);
-    gdk_event_free(e);
-}
-
-constexpr unsigned kCtrl = GDK_CONTROL_MASK, kShift = GDK_SHIFT_MASK, kAlt = GDK_MOD1_MASK;
-
-}  // namespace
 
 class Shortcuts : public GuiTest {
   protected:
