@@ -30,6 +30,8 @@ void sortUnique(std::vector<std::string>& names) {
         names.end());
 }
 
+}  // namespace
+
 bool isFolder(const std::string& path) {
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
@@ -39,8 +41,6 @@ bool isFile(const std::string& path) {
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
-
-}  // namespace
 
 std::string favoriteBaseName(std::string_view title) {
     std::string name(trimBlanks(title));

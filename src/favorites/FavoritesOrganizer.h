@@ -14,6 +14,11 @@ namespace tp {
 // kept.
 std::string favoriteBaseName(std::string_view title);
 
+// Whether `path` is a folder, or a plain file; a link counts as what it
+// points at, and a path that cannot be looked at is neither.
+bool isFolder(const std::string& path);
+bool isFile(const std::string& path);
+
 // A new shortcut file's bytes: five lines, each ending in CR LF.
 std::string shortcutFileText(std::string_view address);
 

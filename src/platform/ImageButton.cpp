@@ -42,20 +42,22 @@ ImageButton::ImageButton(const std::string& name, const std::string& picture, in
             return false;
         },
         true);
-    signal_focus_in_event().connect([this](GdkEventFocus*) {
-        queue_draw();
-        return false;
-    });
-    signal_focus_out_event().connect([this](GdkEventFocus*) {
-        queue_draw();
-        return false;
-    });
+    redrawOnFocusChange(*this);
     signal_key_press_event().connect([this](GdkEventKey* e) {
         if (!isActivationKey(e->keyval)) return false;
         press();
         release();
         return true;
     });
+}
+
+void redrawOnFocusChange(Gtk::Widget& widget) {
+    const auto redraw = [&widget](GdkEventFocus*) {
+        widget.queue_draw();
+        return false;
+    };
+    widget.signal_focus_in_event().connect(redraw);
+    widget.signal_focus_out_event().connect(redraw);
 }
 
 bool isActivationKey(guint keyval) {

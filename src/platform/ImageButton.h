@@ -37,6 +37,9 @@ private:
 // Gives a picture control the accessible role of a push button, named by its
 // hint (the tooltip text), kept current when the hint changes.
 void makeAccessiblePushButton(Gtk::Widget& widget);
+// Draws `widget` again whenever the keyboard focus comes or goes, for
+// controls that paint their own focus frame.
+void redrawOnFocusChange(Gtk::Widget& widget);
 // Enter, keypad Enter and Space: the keys that activate a focused button.
 bool isActivationKey(guint keyval);
 

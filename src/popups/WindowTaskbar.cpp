@@ -40,14 +40,7 @@ TaskbarButton::TaskbarButton(WindowHandle tag) : tag_(tag) {
     set_can_focus(true);
     makeAccessiblePushButton(*this);
     // The face shows a focus frame; draw it again when the focus comes or goes.
-    signal_focus_in_event().connect([this](GdkEventFocus*) {
-        queue_draw();
-        return false;
-    });
-    signal_focus_out_event().connect([this](GdkEventFocus*) {
-        queue_draw();
-        return false;
-    });
+    redrawOnFocusChange(*this);
 }
 
 int TaskbarButton::textWidth(const std::string& text) {

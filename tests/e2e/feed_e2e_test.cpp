@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <map>
 
+#include "FeedFile.h"
 #include "GuiFixture.h"
 #include "TestHttpServer.h"
 #include "app/MainWindow.h"
@@ -17,17 +18,8 @@ class RealFeed : public GuiTest {
   protected:
     void TearDown() override { ::unsetenv("TETRAPANE_MAKER_HOST"); }
     void start(const std::map<int, std::string>& set) {
-        std::string body;
-        for (int n = 0; n < 82; ++n) {
-            if (n == 0)
-                body += kFeedMarker;
-            else if (auto it = set.find(n); it != set.end())
-                body += it->second;
-            else if (n == 22 || n == 32 || n == 39 || n == 46 || n == 53)
-                body += "none";
-            body += "\n";
-        }
-        server.add(kFeedPath, {body, "text/plain"});
+        // Lines ending in LF alone, as a file edited on this system would.
+        server.add(kFeedPath, {feedFile(set, "\n"), "text/plain"});
         ::setenv("TETRAPANE_MAKER_HOST", ("127.0.0.1:" + std::to_string(server.port())).c_str(), 1);
         writeSettings("[Form1]\nMostrarVentanaAyuda=0\nWindowState=0\nWidth=1000\nHeight=700\n");
         startProgram();

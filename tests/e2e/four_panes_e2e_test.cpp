@@ -2,6 +2,7 @@
 // search engines, a link sent from one pane to another, keys between panes.
 #include "GuiFixture.h"
 #include "KeyEvents.h"
+#include "PagePointer.h"
 #include "Pointer.h"
 #include "TestHttpServer.h"
 #include "app/MainWindow.h"
@@ -10,14 +11,6 @@
 namespace tp::test {
 
 namespace {
-
-// Screen coordinates of the middle of a widget.
-std::pair<int, int> middleOf(Gtk::Widget& w) {
-    int x = 0, y = 0;
-    w.get_window()->get_origin(x, y);
-    Gtk::Allocation a = w.get_allocation();
-    return {x + a.get_x() + a.get_width() / 2, y + a.get_y() + a.get_height() / 2};
-}
 
 Gtk::MenuItem* findMenuItem(Gtk::Widget& w, const std::string& label) {
     if (auto* item = dynamic_cast<Gtk::MenuItem*>(&w); item && item->get_label() == label)

@@ -2,6 +2,7 @@
 #include <fstream>
 
 #include "GuiFixture.h"
+#include "PagePointer.h"
 #include "Pointer.h"
 #include "TestHttpServer.h"
 #include "app/MainWindow.h"
@@ -85,19 +86,13 @@ TEST_F(RealPane, StatusLabelShowsTheLinkUnderThePointer) {
     pane(4).browser().Navigate(server.url("/link.html"));
     ASSERT_TRUE(waitLoaded(4));
     pump(300);
-    Gtk::Widget& view = pane(4).browser().widget();
-    int x = 0, y = 0;
-    view.get_window()->get_origin(x, y);
-    Gtk::Allocation a = view.get_allocation();
     Pointer pointer;
     ASSERT_TRUE(pointer.ok());
-    // Keep the pointer moving over the link, as a hand on a mouse does, until
-    // the page has reported what is under it.
-    const int cx = x + a.get_x() + a.get_width() / 2, cy = y + a.get_y() + a.get_height() / 2;
-    int step = 0;
+    // Until the page has reported what is under the pointer.
+    auto hover = hoverOverMiddle(pointer, pane(4).browser().widget());
     EXPECT_TRUE(pumpUntil(
         [&] {
-            pointer.moveTo(cx + (step++ % 8), cy);
+            hover();
             pump(30);
             return pane(4).statusLabel().get_text() == "http://127.0.0.1:1/target.html";
         },

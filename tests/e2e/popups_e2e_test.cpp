@@ -1,6 +1,7 @@
 // New windows and the popup blocker with the real engine, against pages
 // served on 127.0.0.1.
 #include "GuiFixture.h"
+#include "PagePointer.h"
 #include "Pointer.h"
 #include "TestHttpServer.h"
 #include "app/MainWindow.h"
@@ -87,17 +88,12 @@ TEST_F(RealPopups, ARealClickOnATargetBlankLinkOpensItsPageWithTheBlockerOn) {
     start(true, "/blank.html");
     ASSERT_TRUE(paneTitle("Blank link"));
     pump(300);
-    Gtk::Widget& view = form().pane(1).browser().widget();
-    int x = 0, y = 0;
-    view.get_window()->get_origin(x, y);
-    Gtk::Allocation a = view.get_allocation();
     Pointer pointer;
     ASSERT_TRUE(pointer.ok());
-    const int cx = x + a.get_x() + a.get_width() / 2, cy = y + a.get_y() + a.get_height() / 2;
-    int step = 0;
+    auto hover = hoverOverMiddle(pointer, form().pane(1).browser().widget());
     ASSERT_TRUE(pumpUntil(
         [&] {
-            pointer.moveTo(cx + (step++ % 8), cy);
+            hover();
             pump(30);
             return form().pane(1).statusLabel().get_text() == server.url("/linked.html");
         },

@@ -2,6 +2,7 @@
 #include <cstdlib>
 #include <map>
 
+#include "FeedFile.h"
 #include "GuiFixture.h"
 #include "TestHttpServer.h"
 #include "app/AppWindows.h"
@@ -13,20 +14,6 @@
 namespace tp::test {
 
 namespace {
-
-std::string feedFile(const std::map<int, std::string>& set) {
-    std::string body;
-    for (int n = 0; n < 82; ++n) {
-        if (n == 0)
-            body += kFeedMarker;
-        else if (auto it = set.find(n); it != set.end())
-            body += it->second;
-        else if (n == 22 || n == 32 || n == 39 || n == 46 || n == 53)
-            body += "none";
-        body += "\r\n";
-    }
-    return body;
-}
 
 // A port on which nothing listens.
 int closedPort() {
