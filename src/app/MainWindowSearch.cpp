@@ -13,7 +13,6 @@ namespace {
 constexpr const char* kSearchFieldName = "Search in the four browsers";
 // The field stands right of the popup counter and keeps clear of it,
 // whatever the counter says; it grows into a wider window up to this.
-constexpr int kCounterLeft = 580;
 constexpr int kSearchGap = 10;
 constexpr int kSearchMinWidth = 60;
 constexpr int kSearchMaxWidth = 320;
@@ -54,7 +53,9 @@ void MainWindow::buildSearchField() {
     searchField_.get_style_context()->add_provider(css, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
     searchField_.set_size_request(kSearchMinWidth, kSearchHeight);
     searchField_.signal_activate().connect([this] { searchInFourPanes(searchField_.get_text()); });
-    topBarLayout_.put(searchField_, kCounterLeft, (kBarHeight - kSearchHeight) / 2);
+    // The counter is on the bar already; the field starts where it does.
+    topBarLayout_.put(searchField_, topBarLayout_.child_property_x(blockedCounterBox_),
+                      (kBarHeight - kSearchHeight) / 2);
     // Placed once the bar has its width, and again whenever the counter's
     // text changes its width. A move made while the bar is being laid out
     // would be lost, so it waits for the layout to end; the slot goes with
@@ -69,7 +70,8 @@ void MainWindow::buildSearchField() {
 void MainWindow::layoutSearchField() {
     int counterMin = 0, counterNatural = 0;
     blockedCounterBox_.get_preferred_width(counterMin, counterNatural);
-    const int left = kCounterLeft + counterNatural + kSearchGap;
+    const int left =
+        topBarLayout_.child_property_x(blockedCounterBox_) + counterNatural + kSearchGap;
     const int room = topBarLayout_.get_allocated_width() - left - kSearchGap;
     // Too narrow a window clips the field at the bar's fixed part; the
     // controls right of it are outside that part and stay uncovered.
