@@ -26,8 +26,10 @@ PrivacySettings readPrivacy(const ProfileFile& file) {
 }
 
 void writePrivacy(ProfileFile& file, const PrivacySettings& s) {
+    ProfileFile::Batch batch(file);
     file.writeInteger(kSecuritySection, "Cookies", int(s.cookies));
     file.writeBool(kSecuritySection, "RefuseInvalidCertificates", s.refuseInvalidCertificates);
+    batch.commit();
 }
 
 SecurityWindow::SecurityWindow(std::string settingsFile) : settingsFile_(std::move(settingsFile)) {

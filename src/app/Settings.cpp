@@ -40,9 +40,11 @@ std::vector<std::string> readStartupPages(const ProfileFile& file) {
 }
 
 void writeStartupPages(ProfileFile& file, const std::vector<std::string>& pages) {
+    ProfileFile::Batch batch(file);
     file.eraseSection(kStartupSection);
     for (std::size_t i = 0; i < pages.size(); ++i)
         file.writeString(kStartupSection, std::to_string(i + 1), pages[i]);
+    batch.commit();
 }
 
 std::string startPageToStore(const std::string& inMemory, const std::string& defaultPage) {
@@ -51,6 +53,7 @@ std::string startPageToStore(const std::string& inMemory, const std::string& def
 
 void writeOnClose(ProfileFile& file, const WindowPlacement& p, const MainSettings& s,
                   const std::string& defaultPage) {
+    ProfileFile::Batch batch(file);
     file.writeInteger(kFormSection, "Top", p.top);
     file.writeInteger(kFormSection, "Left", p.left);
     file.writeInteger(kFormSection, "Height", p.height);
@@ -63,6 +66,7 @@ void writeOnClose(ProfileFile& file, const WindowPlacement& p, const MainSetting
                          startPageToStore(s.startPages[n - 1], defaultPage));
     for (int n = 1; n <= 4; ++n)
         file.writeString(kFormSection, numberedKey("URLBuscador", n), s.searchPages[n - 1]);
+    batch.commit();
 }
 
 }  // namespace tp

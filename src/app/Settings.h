@@ -37,12 +37,13 @@ MainSettings readMainSettings(const ProfileFile& file, const std::string& defaul
 // is whatever follows the entry's first "=".
 std::vector<std::string> readStartupPages(const ProfileFile& file);
 // Replaces the start-up list, keys "1", "2"...; an empty list leaves no section.
+// The file is replaced once, with the whole list or not at all.
 void writeStartupPages(ProfileFile& file, const std::vector<std::string>& pages);
 
 // Writes every key of the main window at closing, in the fixed order. The
 // help flag is always written as 0, and a start page equal to `defaultPage`
-// as an empty value so the file never holds that absolute path. Stops at the
-// first refused write (ProfileWriteError).
+// as an empty value so the file never holds that absolute path. All keys go
+// to disk in one replacement of the file, or none (ProfileWriteError).
 void writeOnClose(ProfileFile& file, const WindowPlacement& placement, const MainSettings& s,
                   const std::string& defaultPage);
 

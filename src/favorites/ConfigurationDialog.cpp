@@ -328,6 +328,10 @@ void ConfigurationDialog::fillMemo() {
 void ConfigurationDialog::confirm() {
     try {
         ProfileFile file(paths_.settingsFile());
+        // One replacement of the file for the whole dialog: a crash while it
+        // is written leaves the old settings or the new ones, never a
+        // start-up list cut short.
+        ProfileFile::Batch batch(file);
         for (int n = 1; n <= 4; ++n) host_.setHomePage(n, comboText(n - 1));
         for (int n = 1; n <= 4; ++n)
             file.writeString(kFormSection, numbered("URLinicio", n), comboText(n - 1));
@@ -339,8 +343,9 @@ void ConfigurationDialog::confirm() {
         for (int n = 1; n <= 4; ++n) host_.setSearchPage(n, comboText(n + 3));
         for (int n = 1; n <= 4; ++n)
             file.writeString(kFormSection, numbered("URLBuscador", n), comboText(n + 3));
+        batch.commit();
     } catch (const ProfileWriteError& e) {
-        // What was written stays written; the dialog stays open.
+        // Nothing was written; the dialog stays open.
         tell(e.what());
         return;
     }

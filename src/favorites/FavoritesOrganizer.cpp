@@ -78,17 +78,15 @@ bool isAcceptableItemName(std::string_view name) {
            name.find('/') == std::string_view::npos && name.find('\0') == std::string_view::npos;
 }
 
-ClickTarget clickTarget(const std::string& programFolder, const std::string& relative) {
-    ClickTarget t;
+NodeTarget nodeTarget(const std::string& programFolder, const std::string& relative,
+                      NodeKind kind) {
+    NodeTarget t;
     t.currentItemPath = programFolder + "/favoritos TX/" + relative;
-    if (isFile(t.currentItemPath + ".url")) t.currentItemPath += ".url";
     t.targetFolder = "favoritos TX/" + relative;
-    if (!isFolder(programFolder + "/" + t.targetFolder)) {
-        const std::size_t slash = t.targetFolder.rfind('/');
-        const std::string parent = t.targetFolder.substr(0, slash + 1);
-        if (isFolder(programFolder + "/" + parent)) t.targetFolder = parent;
+    if (kind == NodeKind::Favorite) {
+        t.currentItemPath += ".url";
+        t.targetFolder.erase(t.targetFolder.rfind('/') + 1);
     }
-    if (trimBlanks(t.targetFolder).empty()) t.targetFolder = "favoritos TX";
     return t;
 }
 

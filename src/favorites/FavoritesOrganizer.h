@@ -38,16 +38,20 @@ FolderListing listFavoritesFolder(const std::string& folder);
 // move the item out of its folder, or out of the favorites root.
 bool isAcceptableItemName(std::string_view name);
 
-// What a click on a tree node selects. `relative` is the node's path below
-// the favorites root, its ancestors' texts joined with "/".
-struct ClickTarget {
+// What an action on a tree node works on. `relative` is the node's path
+// below the favorites root, its ancestors' names joined with "/"; the node's
+// kind comes from the tree, never from what happens to lie on disk, so a
+// folder "x" beside a favorite "x.url" is each its own item.
+enum class NodeKind { Folder, Favorite };
+struct NodeTarget {
     // Full path of the item: a folder, or a favorite's file with ".url".
     std::string currentItemPath;
     // The folder that new items go into, relative to the program folder:
     // "favoritos TX/..." (a favorite's folder ends with "/").
     std::string targetFolder;
 };
-ClickTarget clickTarget(const std::string& programFolder, const std::string& relative);
+NodeTarget nodeTarget(const std::string& programFolder, const std::string& relative,
+                      NodeKind kind);
 
 // "Nueva Carpeta" followed by the smallest N from 1 up for which no folder
 // of that name exists in `folder`.

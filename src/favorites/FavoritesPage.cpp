@@ -199,24 +199,37 @@ Gtk::Window* FavoritesPage::dialog() { return dynamic_cast<Gtk::Window*>(get_top
 // --- the tree -------------------------------------------------------------
 
 void FavoritesPage::reloadTree() {
-    quiet_ = true;
     store_->clear();
-    quiet_ = false;
     fillLevel({});
 }
 
 void FavoritesPage::resetTarget() {
-    currentItemPath_ = root();
-    targetFolder_ = "favoritos TX";
-    targetLabel_.set_text("Crear en: favoritos TX/");
+    tree_.get_selection()->unselect_all();
+    showTarget();
 }
 
-void FavoritesPage::showTarget() { targetLabel_.set_text("Crear en: " + targetFolder_); }
+NodeTarget FavoritesPage::targetOf(const Gtk::TreeModel::iterator& node) const {
+    if (!node) return {root(), "favoritos TX"};
+    return nodeTarget(programFolder_, relativePath(node),
+                      (*node)[columns_.folder] ? NodeKind::Folder : NodeKind::Favorite);
+}
+
+std::string FavoritesPage::currentItemPath() { return targetOf(selectedNode()).currentItemPath; }
+
+std::string FavoritesPage::targetFolder() { return targetOf(selectedNode()).targetFolder; }
+
+void FavoritesPage::showTarget() {
+    // The root reads as a folder, with its separator, as at every showing.
+    const std::string target = targetFolder();
+    targetLabel_.set_text("Crear en: " +
+                          makeValidUtf8(target == "favoritos TX" ? target + "/" : target));
+}
 
 Gtk::TreeModel::iterator FavoritesPage::appendNode(const Gtk::TreeModel::iterator& parent,
-                                                   const std::string& text, bool folder) {
+                                                   const std::string& name, bool folder) {
     Gtk::TreeModel::iterator node = parent ? store_->append(parent->children()) : store_->append();
-    (*node)[columns_.text] = text;
+    (*node)[columns_.name] = name;
+    (*node)[columns_.text] = makeValidUtf8(name);
     (*node)[columns_.folder] = folder;
     (*node)[columns_.placeholder] = false;
     if (folder) {
@@ -228,10 +241,7 @@ Gtk::TreeModel::iterator FavoritesPage::appendNode(const Gtk::TreeModel::iterato
 }
 
 void FavoritesPage::removeChildren(const Gtk::TreeModel::iterator& parent) {
-    const bool wasQuiet = quiet_;
-    quiet_ = true;
     while (!parent->children().empty()) store_->erase(parent->children().begin());
-    quiet_ = wasQuiet;
 }
 
 void FavoritesPage::fillLevel(const Gtk::TreeModel::iterator& parent) {
@@ -255,9 +265,9 @@ void FavoritesPage::onCollapsed(const Gtk::TreeModel::iterator& node, const Gtk:
 }
 
 std::string FavoritesPage::relativePath(const Gtk::TreeModel::iterator& node) const {
-    std::string rel = Glib::ustring((*node)[columns_.text]);
+    std::string rel = (*node)[columns_.name];
     for (Gtk::TreeModel::iterator up = node->parent(); up; up = up->parent())
-        rel = Glib::ustring((*up)[columns_.text]) + "/" + rel;
+        rel = std::string((*up)[columns_.name]) + "/" + rel;
     return rel;
 }
 
@@ -272,20 +282,13 @@ Gtk::TreeModel::iterator FavoritesPage::selectedNode() {
 }
 
 void FavoritesPage::onSelectionChanged() {
-    // Only the user's choice moves the target; the page's own selecting of a
-    // node it has just added does not.
-    if (quiet_) return;
-    Gtk::TreeModel::iterator node = selectedNode();
-    if (!node) return;
-    const ClickTarget t = clickTarget(programFolder_, relativePath(node));
-    currentItemPath_ = t.currentItemPath;
-    targetFolder_ = t.targetFolder;
+    // Every change of the selection, the user's or the page's own, moves
+    // the target: the buttons act on what is shown selected.
     showTarget();
 }
 
-void FavoritesPage::selectQuietly(const Gtk::TreeModel::iterator& node) {
+void FavoritesPage::selectNode(const Gtk::TreeModel::iterator& node) {
     const Gtk::TreeModel::Path path = store_->get_path(node);
-    quiet_ = true;
     if (path.size() > 1) {
         Gtk::TreeModel::Path up = path;
         up.up();
@@ -293,47 +296,31 @@ void FavoritesPage::selectQuietly(const Gtk::TreeModel::iterator& node) {
     }
     tree_.get_selection()->select(node);
     tree_.scroll_to_row(path);
-    quiet_ = false;
 }
 
 void FavoritesPage::startEditing(const Gtk::TreeModel::iterator& node) {
-    quiet_ = true;
     tree_.grab_focus();
     tree_.set_cursor(store_->get_path(node), column_, textCell_, true);
-    quiet_ = false;
 }
 
-Gtk::TreeModel::iterator FavoritesPage::addNodeAt(const std::string& folder,
-                                                  const std::string& text, bool isFolder) {
-    // The node goes where the item went on disk: under the node that lists
-    // its folder, found on the selected node's branch, or at the top level.
-    Gtk::TreeModel::iterator parent;
-    bool found = fs::path(folder).lexically_normal() == fs::path(root()).lexically_normal();
-    if (!found) {
-        for (Gtk::TreeModel::iterator up = selectedNode(); up; up = up->parent())
-            if ((*up)[columns_.folder] &&
-                fs::path(nodePath(up)).lexically_normal() == fs::path(folder).lexically_normal()) {
-                parent = up;
-                found = true;
-                break;
-            }
-    }
-    if (!found) return {};
-    if (parent) {
-        // Expanding reads the folder, which may list the new item already.
-        quiet_ = true;
-        tree_.expand_row(store_->get_path(parent), false);
-        quiet_ = false;
-    }
+Gtk::TreeModel::iterator FavoritesPage::folderNodeFor(const Gtk::TreeModel::iterator& node) const {
+    if (!node) return {};
+    return (*node)[columns_.folder] ? node : node->parent();
+}
+
+Gtk::TreeModel::iterator FavoritesPage::addNodeUnder(const Gtk::TreeModel::iterator& parent,
+                                                     const std::string& name, bool isFolder) {
+    // Expanding reads the folder, which then lists the new item already.
+    if (parent) tree_.expand_row(store_->get_path(parent), false);
     const Gtk::TreeNodeChildren level = parent ? parent->children() : store_->children();
     for (Gtk::TreeModel::iterator it = level.begin(); it != level.end(); ++it)
         if (!(*it)[columns_.placeholder] && (*it)[columns_.folder] == isFolder &&
-            Glib::ustring((*it)[columns_.text]) == text) {
-            selectQuietly(it);
+            std::string((*it)[columns_.name]) == name) {
+            selectNode(it);
             return it;
         }
-    Gtk::TreeModel::iterator node = appendNode(parent, text, isFolder);
-    selectQuietly(node);
+    Gtk::TreeModel::iterator node = appendNode(parent, name, isFolder);
+    selectNode(node);
     return node;
 }
 
@@ -342,9 +329,9 @@ Gtk::TreeModel::iterator FavoritesPage::addNodeAt(const std::string& folder,
 void FavoritesPage::onEdited(const Glib::ustring& pathText, const Glib::ustring& newText) {
     Gtk::TreeModel::iterator node = store_->get_iter(pathText);
     if (!node || (*node)[columns_.placeholder]) return;
-    const std::string oldText = Glib::ustring((*node)[columns_.text]);
+    const std::string shown = Glib::ustring((*node)[columns_.text]);
     const std::string name = newText;
-    if (name == oldText) return;
+    if (name == shown) return;
     // A name that would leave the folder (or the root) is refused, and the
     // node keeps its label.
     if (!isAcceptableItemName(name)) return;
@@ -364,7 +351,9 @@ void FavoritesPage::onEdited(const Glib::ustring& pathText, const Glib::ustring&
     // silently overwrite a favorite of that name.
     if (!isInsideRoot(root(), to) || exists(to)) return;
     if (std::rename(from.c_str(), to.c_str()) != 0) return;
+    (*node)[columns_.name] = name;
     (*node)[columns_.text] = name;
+    showTarget();
 }
 
 // --- the buttons ------------------------------------------------------------
@@ -375,20 +364,15 @@ void FavoritesPage::addFavorite() {
         tell("Please, write a title an a web address to add a favorite.");
         return;
     }
-    std::string folder;
-    if (isFolder(currentItemPath_))
-        folder = currentItemPath_;
-    else if (isFolder(parentOf(currentItemPath_)))
-        folder = parentOf(currentItemPath_);
-    // The item last clicked and its folder are gone: the root takes it.
-    if (folder.empty() || !isInsideRoot(root(), folder)) folder = root();
+    const Gtk::TreeModel::iterator parent = folderNodeFor(selectedNode());
+    const std::string folder = nodePath(parent);
     const std::string name = favoriteBaseName(title_.get_text().raw());
     const std::string file = folder + "/" + name + ".url";
     if (!writeFileAtomically(file, shortcutFileText(address_.get_text().raw()))) {
         tell("Cannot create file " + file);
         return;
     }
-    addNodeAt(folder, name, false);
+    addNodeUnder(parent, name, false);
     title_.set_text("");
     address_.set_text("");
 }
@@ -397,12 +381,14 @@ void FavoritesPage::createFolder() {
     // Ends a label edit in progress, keeping what was typed.
     if (editing()) column_.get_area()->stop_editing(false);
     folderJustCreated_ = true;
-    std::string folder = programFolder_ + "/" + targetFolder_;
-    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
-    const std::string name = newFolderName(folder);
     processMessages();
+    // The folder is made under the node shown as selected, and its node
+    // goes there too, so the tree and the disk never part.
+    const Gtk::TreeModel::iterator parent = folderNodeFor(selectedNode());
+    const std::string folder = nodePath(parent);
+    const std::string name = newFolderName(folder);
     if (::mkdir((folder + "/" + name).c_str(), 0777) != 0) return;
-    if (Gtk::TreeModel::iterator node = addNodeAt(folder, name, true)) startEditing(node);
+    startEditing(addNodeUnder(parent, name, true));
 }
 
 void FavoritesPage::renameItem() {
@@ -417,34 +403,42 @@ void FavoritesPage::renameItem() {
 }
 
 void FavoritesPage::deleteItem() {
+    // A label edit in progress ends first, so the item deleted is the one
+    // the tree shows under its final name.
+    if (editing()) column_.get_area()->stop_editing(false);
     Gtk::TreeModel::iterator node = selectedNode();
-    // The root itself is never deleted, whatever the selection shows.
-    if (!node || !isInsideRoot(root(), currentItemPath_) ||
-        fs::path(currentItemPath_).lexically_normal() == fs::path(root()).lexically_normal()) {
+    if (!node) {
         tell(kSelectFirst);
         return;
     }
+    const std::string item = targetOf(node).currentItemPath;
+    // The root itself is never deleted, whatever a name in the tree says.
+    if (!isInsideRoot(root(), item) ||
+        fs::path(item).lexically_normal() == fs::path(root()).lexically_normal()) {
+        tell(kSelectFirst);
+        return;
+    }
+    const bool folderNode = (*node)[columns_.folder];
     // An item that could not be deleted stays listed, and the user hears
     // why, so a failure never looks like a deletion.
-    if (isFile(currentItemPath_)) {
-        // A file that went away in the meantime is as good as deleted.
+    if (!folderNode && isFile(item)) {
         std::error_code ec;
-        fs::remove(currentItemPath_, ec);
+        fs::remove(item, ec);
         if (!ec)
             store_->erase(node);
         else
-            tell(ec.message() + " " + currentItemPath_);
-    } else if (isFolder(currentItemPath_)) {
+            tell(ec.message() + " " + item);
+    } else if (folderNode && isFolder(item)) {
         if (dialogs().messageBox("The selected folder will be deleted and all favorites and "
                                  "folders included on it too.\n\xC2\xBF"
                                  "Do you really want to delete this folder?",
                                  "Confirmation", Buttons::YesNo, Icon::Warning) != Answer::Yes)
             return;
-        const ShellResult trashed = moveToTrash(currentItemPath_);
+        const ShellResult trashed = moveToTrash(item);
         if (trashed.ok)
             store_->erase(node);
         else
-            tell(trashed.error + " " + currentItemPath_);
+            tell(trashed.error + " " + item);
     } else {
         tell(
             "An error ocurred when try to delete the folder.\nClose de window and try to delete "

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "favorites/FavoritesOrganizer.h"
+
 namespace tp {
 
 class ConfigurationHost;
@@ -22,11 +24,14 @@ class FavoritesPage : public Gtk::Box {
 
     // Empties the tree and lists the top level anew.
     void reloadTree();
-    // Points the page back at the favorites root, as at every showing.
+    // Points the page back at the favorites root, as at every showing: no
+    // node selected.
     void resetTarget();
 
-    const std::string& currentItemPath() const { return currentItemPath_; }
-    const std::string& targetFolder() const { return targetFolder_; }
+    // What the buttons act on: the node shown as selected (its file or
+    // folder, and the folder new items go into), or the root when none is.
+    std::string currentItemPath();
+    std::string targetFolder();
     bool folderJustCreated() const { return folderJustCreated_; }
     Gtk::TreeView& tree() { return tree_; }
     // Whether a node's label is being edited.
@@ -42,12 +47,15 @@ class FavoritesPage : public Gtk::Box {
   private:
     struct Columns : Gtk::TreeModelColumnRecord {
         Gtk::TreeModelColumn<Glib::RefPtr<Gdk::Pixbuf>> picture;
+        // The name as shown: bytes that are not UTF-8 become U+FFFD.
         Gtk::TreeModelColumn<Glib::ustring> text;
         Gtk::TreeModelColumn<bool> folder;
         // The one child an unread folder holds, so that it shows its
         // expand button.
         Gtk::TreeModelColumn<bool> placeholder;
-        Columns() { add(picture), add(text), add(folder), add(placeholder); }
+        // The name's bytes on disk, for every file operation.
+        Gtk::TreeModelColumn<std::string> name;
+        Columns() { add(picture), add(text), add(folder), add(placeholder), add(name); }
     };
 
     std::string root() const { return programFolder_ + "/favoritos TX"; }
@@ -58,12 +66,13 @@ class FavoritesPage : public Gtk::Box {
     std::string nodePath(const Gtk::TreeModel::iterator& node) const;
     std::string relativePath(const Gtk::TreeModel::iterator& node) const;
     Gtk::TreeModel::iterator selectedNode();
-    // The node that lists `folder` (end() for the top level), or, when no
-    // node on the selected branch does, the place the selection suggests.
-    Gtk::TreeModel::iterator placeFor(const std::string& folder, bool& topLevel);
-    Gtk::TreeModel::iterator addNodeAt(const std::string& folder, const std::string& text,
-                                       bool isFolder);
-    void selectQuietly(const Gtk::TreeModel::iterator& node);
+    NodeTarget targetOf(const Gtk::TreeModel::iterator& node) const;
+    // The folder node new items go under when `node` is selected: the node
+    // itself, or a favorite's parent; none for the top level.
+    Gtk::TreeModel::iterator folderNodeFor(const Gtk::TreeModel::iterator& node) const;
+    Gtk::TreeModel::iterator addNodeUnder(const Gtk::TreeModel::iterator& parent,
+                                          const std::string& name, bool isFolder);
+    void selectNode(const Gtk::TreeModel::iterator& node);
     void startEditing(const Gtk::TreeModel::iterator& node);
     void onSelectionChanged();
     bool onTestExpand(const Gtk::TreeModel::iterator& node, const Gtk::TreeModel::Path& path);
@@ -75,10 +84,7 @@ class FavoritesPage : public Gtk::Box {
 
     std::string programFolder_;
     ConfigurationHost& host_;
-    std::string currentItemPath_;
-    std::string targetFolder_;
     bool folderJustCreated_ = false;
-    bool quiet_ = false;
 
     Columns columns_;
     Glib::RefPtr<Gtk::TreeStore> store_;

@@ -89,6 +89,12 @@ AtomicFileWriter::AtomicFileWriter(const std::string& path) : path_(path) {
             errno = EISDIR;
             return;
         }
+        // A file its owner may not write is one the user keeps as it is;
+        // the rename would replace it all the same, so refuse here.
+        if (!(st.st_mode & S_IWUSR)) {
+            errno = EACCES;
+            return;
+        }
         mode_ = st.st_mode & 07777;
     }
     fd_ = createLockedTemporary(path, temporary_);

@@ -11,7 +11,8 @@ namespace tp {
 // never sees a half-written file: the bytes go to a temporary file in the same
 // folder, are flushed to disk, and the temporary file is renamed over the old
 // one. Returns false (and leaves any old file untouched) when the system
-// refuses; errno then tells why.
+// refuses, or when the old file's permissions allow its owner no write (the
+// rename alone would not stop at those); errno then tells why.
 //
 // The temporary file is named temporaryPrefix(path) plus six random letters
 // and is locked while it exists, so that removeStaleTemporaries can tell the

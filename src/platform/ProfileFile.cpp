@@ -236,7 +236,7 @@ void ProfileFile::writeString(std::string_view section, std::string_view key,
         lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at),
                       Line{std::string(key) + "=" + clean, br});
     }
-    save();
+    changed();
 }
 
 void ProfileFile::writeInteger(std::string_view section, std::string_view key, int value) {
@@ -268,10 +268,10 @@ void ProfileFile::eraseSection(std::string_view section) {
         kept.push_back(std::move(line));
     }
     lines_ = std::move(kept);
-    if (erased) save();
+    if (erased) changed();
 }
 
-void ProfileFile::save() {
+void ProfileFile::changed() {
     // A line ended by a lone CR that now meets an empty line ended by LF
     // (the lines between them erased) would read back as one CR LF break,
     // and the empty line would be gone: that CR becomes a CR LF of its own.
@@ -279,9 +279,30 @@ void ProfileFile::save() {
         if (lines_[i - 1].end == "\r" && lines_[i].text.empty() && !lines_[i].end.empty() &&
             lines_[i].end.front() == '\n')
             lines_[i - 1].end = "\r\n";
+    if (batches_ > 0)
+        held_ = true;
+    else
+        save();
+}
+
+void ProfileFile::save() {
     std::string content;
     for (const Line& l : lines_) content += l.text + l.end;
     if (!writeFileAtomically(path_, content)) throw ProfileWriteError(path_);
+}
+
+ProfileFile::Batch::Batch(ProfileFile& file) : file_(file) { ++file_.batches_; }
+
+ProfileFile::Batch::~Batch() {
+    if (open_ && --file_.batches_ == 0) file_.held_ = false;
+}
+
+void ProfileFile::Batch::commit() {
+    if (!open_) return;
+    open_ = false;
+    if (--file_.batches_ > 0 || !file_.held_) return;
+    file_.held_ = false;
+    file_.save();
 }
 
 }  // namespace tp

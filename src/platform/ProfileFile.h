@@ -74,6 +74,26 @@ class ProfileFile {
     // other lines in it (comments, blank lines, text without '=') stay.
     void eraseSection(std::string_view section);
 
+    // Holds the writes back until commit(), which replaces the file once with
+    // all of them: one user action is one atomic replacement, so a crash
+    // leaves the file as it was before the action or after it, never in
+    // between. The bytes are those the writes one by one would give. Dropped
+    // without commit() (a refused write, an exception), none of the held
+    // writes reaches the disk; the profile should then be dropped too.
+    class Batch {
+      public:
+        explicit Batch(ProfileFile& file);
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+        // Throws ProfileWriteError when the file cannot be replaced.
+        void commit();
+
+      private:
+        ProfileFile& file_;
+        bool open_ = true;
+    };
+
     // Parses an integer value the way readInteger does.
     static bool parseInteger(std::string_view text, int& out);
 
@@ -92,11 +112,16 @@ class ProfileFile {
     const std::string& newLineBreak() const;
     void parse(std::string_view content);
     void requireWholeRead() const;
+    // After every change: the line-break repair, then the file replaced
+    // unless a batch holds the write back.
+    void changed();
     void save();
 
     std::string path_;
     std::vector<Line> lines_;
     std::string problem_;
+    int batches_ = 0;
+    bool held_ = false;  // a batch holds changes not yet on disk
 };
 
 }  // namespace tp

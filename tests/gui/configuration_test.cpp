@@ -1,12 +1,16 @@
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "GuiFixture.h"
+#include "KeyEvents.h"
+#include "PointerEvents.h"
 #include "app/AppWindows.h"
 #include "app/MainWindow.h"
 #include "favorites/ConfigurationDialog.h"
 #include "favorites/ConfigurationHost.h"
+#include "favorites/FavoritesOrganizer.h"
 #include "pane/AddressBox.h"
 #include "pane/HistoryModel.h"
 #include "platform/WidgetLookup.h"
@@ -308,16 +312,16 @@ TEST_F(Configuration, AddWritesTheShortcutWhereTheClickPointed) {
     });
 }
 
-TEST_F(Configuration, CreateFolderTwiceThenRenameOnlyEndsTheNaming) {
+TEST_F(Configuration, CreateFolderThenRenameOnlyEndsTheNaming) {
     show([&] {
         widget<Gtk::Button>(dialog(), "Button12").clicked();
         EXPECT_TRUE(fs::is_directory(root() / "Nueva Carpeta1"));
         EXPECT_TRUE(page().editing());
+        // The new folder is the selected node: the next one goes into it.
         widget<Gtk::Button>(dialog(), "Button12").clicked();
-        EXPECT_TRUE(fs::is_directory(root() / "Nueva Carpeta2"));
-        EXPECT_FALSE(fs::exists(root() / "Nueva Carpeta1" / "Nueva Carpeta2"));
+        EXPECT_TRUE(fs::is_directory(root() / "Nueva Carpeta1" / "Nueva Carpeta1"));
         EXPECT_EQ(level(page().tree().get_model()->children()),
-                  (std::vector<std::string>{"Nueva Carpeta1", "Nueva Carpeta2"}));
+                  (std::vector<std::string>{"Nueva Carpeta1"}));
         EXPECT_TRUE(page().editing());
         // The first Rename only completes the naming; the second edits.
         widget<Gtk::Button>(dialog(), "Button16").clicked();
@@ -342,9 +346,9 @@ TEST_F(Configuration, TheNameTypedForANewFolderIsItsNameOnDisk) {
         EXPECT_TRUE(fs::is_directory(root() / "Sports"));
         EXPECT_FALSE(fs::exists(root() / "Nueva Carpeta1"));
         EXPECT_EQ(level(page().tree().get_model()->children()), std::vector<std::string>{"Sports"});
-        // Its number is free again.
+        // Sports is selected: the next new folder goes into it.
         widget<Gtk::Button>(dialog(), "Button12").clicked();
-        EXPECT_TRUE(fs::is_directory(root() / "Nueva Carpeta1"));
+        EXPECT_TRUE(fs::is_directory(root() / "Sports" / "Nueva Carpeta1"));
     });
 }
 
@@ -408,16 +412,166 @@ TEST_F(Configuration, DeleteAFavoriteAtOnceAFolderAfterAsking) {
     });
 }
 
-TEST_F(Configuration, TheRootItselfIsNeverDeleted) {
-    show([&] {
-        // Adding selects the new node but leaves the target at the root.
-        page().setFavoriteFields("Bank", "http://bank.example/");
-        widget<Gtk::Button>(dialog(), "Button11").clicked();
-        ASSERT_EQ(page().currentItemPath(), root().string());
-        dialogs_.answers = {Answer::Yes};
-        widget<Gtk::Button>(dialog(), "Button13").clicked();
-        EXPECT_EQ(dialogs_.boxes.back().text, "You have to select an item from the tree first.");
-        EXPECT_TRUE(fs::exists(root() / "Bank.url"));
+// The organiser as a user drives it: clicks on rows and buttons, the name
+// typed into the label editor. Every button acts on the node shown selected,
+// and after each step the tree lists what the disk holds.
+class Organizer : public Configuration {
+  protected:
+    Gtk::TreeView& tree() { return page().tree(); }
+    void clickNode(const Gtk::TreeModel::iterator& it) {
+        ASSERT_TRUE(clickRow(tree(), tree().get_model()->get_path(it)));
+        pump(20);
+    }
+    void press(const char* button) {
+        ASSERT_TRUE(clickWidget(widget<Gtk::Button>(dialog(), button)));
+        pump(20);
+    }
+    void expand(const Gtk::TreeModel::iterator& it) {
+        // A click on the row's expander arrow, left of its cell.
+        const Gtk::TreeModel::Path path = tree().get_model()->get_path(it);
+        Gdk::Rectangle cell;
+        tree().get_cell_area(path, *tree().get_column(0), cell);
+        int x = 0, y = 0;
+        tree().convert_bin_window_to_widget_coords(cell.get_x() - 8,
+                                                   cell.get_y() + cell.get_height() / 2, x, y);
+        ASSERT_TRUE(clickAt(tree(), x, y));
+        pump(20);
+        ASSERT_TRUE(tree().row_expanded(path));
+    }
+    void type(const std::string& text) {
+        for (char c : text) typeKey(dialog(), gdk_unicode_to_keyval(static_cast<guchar>(c)));
+        typeKey(dialog(), GDK_KEY_Return);
+        pump(20);
+    }
+    // Every level the tree shows, expanded or not, holds what its folder
+    // holds on disk, in the page's order.
+    void expectTreeMatchesDisk(const Gtk::TreeNodeChildren& children, const fs::path& folder) {
+        const FolderListing disk = listFavoritesFolder(folder.string());
+        std::vector<std::string> expected = disk.folders;
+        expected.insert(expected.end(), disk.favorites.begin(), disk.favorites.end());
+        std::vector<std::string> shown = level(children);
+        std::sort(shown.begin(), shown.end());
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(shown, expected) << folder;
+        for (const auto& row : children) {
+            bool placeholder = false, isFolder = false;
+            row.get_value(3, placeholder);
+            row.get_value(2, isFolder);
+            Glib::ustring text;
+            row.get_value(1, text);
+            if (!placeholder && isFolder && tree().row_expanded(tree().get_model()->get_path(row)))
+                expectTreeMatchesDisk(row.children(), folder / text.raw());
+        }
+    }
+    void expectTreeMatchesDisk() { expectTreeMatchesDisk(tree().get_model()->children(), root()); }
+    // Whether the desktop trash holds an item of this name.
+    static bool inTrash(const std::string& name) {
+        return fs::exists(fs::path(Glib::get_user_data_dir()) / "Trash" / "files" / name);
+    }
+    void showWithTree(const std::function<void()>& during) {
+        show([&] {
+            ASSERT_TRUE(pumpUntil([&] { return tree().get_mapped() && tree().get_allocated_height() > 1; }));
+            pump(50);
+            during();
+        });
+    }
+};
+
+TEST_F(Organizer, DeleteAfterCreateFolderRemovesTheNewFolderNotTheFavoriteClickedBefore) {
+    fs::create_directories(root() / "News");
+    std::ofstream(root() / "News" / "Daily.url") << "daily";
+    dialogs_.answers = {Answer::Yes};
+    showWithTree([&] {
+        expand(node("News"));
+        clickNode(node("Daily", node("News")));
+        press("Button12");  // Create folder: its name is being edited
+        ASSERT_TRUE(page().editing());
+        type("");  // Enter keeps the name given
+        expectTreeMatchesDisk();
+        ASSERT_TRUE(fs::is_directory(root() / "News" / "Nueva Carpeta1"));
+        press("Button13");  // Delete, answered Yes
+        EXPECT_EQ(readFile(root() / "News" / "Daily.url"), "daily");
+        EXPECT_FALSE(fs::exists(root() / "News" / "Nueva Carpeta1"));
+        EXPECT_TRUE(inTrash("Nueva Carpeta1"));
+        expectTreeMatchesDisk();
+    });
+}
+
+TEST_F(Organizer, DeleteAfterCreatingAFolderInsideAnotherTakesOnlyTheNewOne) {
+    fs::create_directories(root() / "A" / "Kept");
+    std::ofstream(root() / "A" / "Bank.url") << "bank";
+    dialogs_.answers = {Answer::Yes};
+    showWithTree([&] {
+        clickNode(node("A"));
+        press("Button12");
+        type("Sports");
+        ASSERT_TRUE(fs::is_directory(root() / "A" / "Sports"));
+        expectTreeMatchesDisk();
+        EXPECT_EQ(widget<Gtk::Label>(dialog(), "Label18").get_text(), "Crear en: favoritos TX/A/Sports");
+        press("Button13");
+        EXPECT_TRUE(inTrash("Sports"));
+        EXPECT_TRUE(fs::is_directory(root() / "A" / "Kept"));
+        EXPECT_EQ(readFile(root() / "A" / "Bank.url"), "bank");
+        expectTreeMatchesDisk();
+    });
+}
+
+TEST_F(Organizer, AddedFavoriteIsWhatDeleteAndRenameActOn) {
+    std::ofstream(root() / "Bank.url") << "bank";
+    showWithTree([&] {
+        clickNode(node("Bank"));
+        page().setFavoriteFields("Shop", "http://shop.example/");
+        press("Button11");  // Add: next to Bank, and selected
+        ASSERT_TRUE(fs::exists(root() / "Shop.url"));
+        expectTreeMatchesDisk();
+        // A click on the row that is already selected changes nothing.
+        clickNode(node("Shop"));
+        if (page().editing()) typeKey(dialog(), GDK_KEY_Escape);
+        press("Button16");  // Rename
+        ASSERT_TRUE(page().editing());
+        type("Store");
+        EXPECT_TRUE(fs::exists(root() / "Store.url"));
+        EXPECT_FALSE(fs::exists(root() / "Shop.url"));
+        expectTreeMatchesDisk();
+        press("Button13");  // a favorite goes at once
+        EXPECT_FALSE(fs::exists(root() / "Store.url"));
+        EXPECT_EQ(readFile(root() / "Bank.url"), "bank");
+        expectTreeMatchesDisk();
+    });
+}
+
+TEST_F(Organizer, AFolderAndAFavoriteOfOneNameAreEachTheirOwnItem) {
+    fs::create_directories(root() / "Twin" / "Inner");
+    std::ofstream(root() / "Twin.url") << "twin";
+    dialogs_.answers = {Answer::Yes};
+    showWithTree([&] {
+        // Folders come first: the first row is the folder, the second the
+        // favorite of the same name.
+        auto rows = tree().get_model()->children();
+        clickNode(rows.begin());
+        press("Button13");  // asks, answered Yes
+        EXPECT_FALSE(fs::exists(root() / "Twin"));
+        EXPECT_TRUE(inTrash("Twin"));
+        EXPECT_EQ(readFile(root() / "Twin.url"), "twin");
+        expectTreeMatchesDisk();
+    });
+}
+
+TEST_F(Organizer, NamesThatAreNotUtf8AreShownReadablyAndHandledByTheirBytes) {
+    const std::string raw = "caf\xE9";  // Latin-1, as old file systems hold it
+    fs::create_directories(root() / raw);
+    std::ofstream(root() / raw / "Inner.url") << "inner";
+    dialogs_.answers = {Answer::Yes};
+    showWithTree([&] {
+        EXPECT_EQ(level(tree().get_model()->children()), std::vector<std::string>{"caf\xEF\xBF\xBD"});
+        auto folder = tree().get_model()->children().begin();
+        expand(folder);
+        EXPECT_EQ(level(folder->children()), std::vector<std::string>{"Inner"});
+        clickNode(folder);
+        press("Button13");
+        EXPECT_FALSE(fs::exists(root() / raw));
+        EXPECT_TRUE(inTrash(raw));
+        expectTreeMatchesDisk();
     });
 }
 

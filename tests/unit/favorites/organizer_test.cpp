@@ -76,26 +76,32 @@ TEST(ItemName, OnlyNamesThatStayInTheirFolder) {
     for (const Case& c : cases) EXPECT_EQ(isAcceptableItemName(c.name), c.ok) << c.name;
 }
 
-TEST(ClickTarget, AFolderTargetsItselfAFavoriteItsFolder) {
+TEST(NodeTarget, AFolderTargetsItselfAFavoriteItsFolder) {
     TempFolder t;
     t.folder("favoritos TX/News/World");
     t.file("favoritos TX/News/Daily.url");
     t.file("favoritos TX/Top.url");
+    // A folder and a favorite of one name: the node's kind decides.
+    t.folder("favoritos TX/Twin");
+    t.file("favoritos TX/Twin.url");
     struct Case {
         const char* relative;
+        NodeKind kind;
         std::string item;
         const char* target;
     } cases[] = {
-        {"News", "/favoritos TX/News", "favoritos TX/News"},
-        {"News/World", "/favoritos TX/News/World", "favoritos TX/News/World"},
-        {"News/Daily", "/favoritos TX/News/Daily.url", "favoritos TX/News/"},
-        {"Top", "/favoritos TX/Top.url", "favoritos TX/"},
-        // An item that went away: its folder is targeted if that is still there.
-        {"News/Gone", "/favoritos TX/News/Gone", "favoritos TX/News/"},
-        {"Gone/Deeper", "/favoritos TX/Gone/Deeper", "favoritos TX/Gone/Deeper"},
+        {"News", NodeKind::Folder, "/favoritos TX/News", "favoritos TX/News"},
+        {"News/World", NodeKind::Folder, "/favoritos TX/News/World", "favoritos TX/News/World"},
+        {"News/Daily", NodeKind::Favorite, "/favoritos TX/News/Daily.url", "favoritos TX/News/"},
+        {"Top", NodeKind::Favorite, "/favoritos TX/Top.url", "favoritos TX/"},
+        {"Twin", NodeKind::Folder, "/favoritos TX/Twin", "favoritos TX/Twin"},
+        {"Twin", NodeKind::Favorite, "/favoritos TX/Twin.url", "favoritos TX/"},
+        // An item that went away still names itself, never a neighbour.
+        {"News/Gone", NodeKind::Favorite, "/favoritos TX/News/Gone.url", "favoritos TX/News/"},
+        {"Gone/Deeper", NodeKind::Folder, "/favoritos TX/Gone/Deeper", "favoritos TX/Gone/Deeper"},
     };
     for (const Case& c : cases) {
-        const ClickTarget got = clickTarget(t.str(), c.relative);
+        const NodeTarget got = nodeTarget(t.str(), c.relative, c.kind);
         EXPECT_EQ(got.currentItemPath, t.str() + c.item) << c.relative;
         EXPECT_EQ(got.targetFolder, c.target) << c.relative;
     }
