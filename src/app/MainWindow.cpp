@@ -1,5 +1,7 @@
 #include "app/MainWindow.h"
 
+#include <filesystem>
+
 #include "app/AppWindows.h"
 #include "app/Constants.h"
 #include "app/EnglishTexts.h"
@@ -327,7 +329,23 @@ bool MainWindow::recordTypedAddress(int, const std::string& text) {
     if (!shouldRecord(history_.history(), text)) return true;
     // All four boxes show the one shared list, so one addition reaches them all.
     history_.add(text);
+    return saveTypedHistory();
+}
+
+bool MainWindow::saveTypedHistory() {
+    // A file too large to have been read whole is never written back.
     if (historyKept_) return true;
+    // Nor is one the user made read-only: the rename would replace it all
+    // the same. The user hears so once; the addresses stay in the lists and
+    // the pages load.
+    if (ownerMayNotWrite(TypedHistory::kFileName)) {
+        if (!toldHistoryReadOnly_) {
+            toldHistoryReadOnly_ = true;
+            showErrorBox("Unable to write to " +
+                         (std::filesystem::current_path() / TypedHistory::kFileName).string());
+        }
+        return true;
+    }
     // The file is made here and written by the history's own thread.
     if (history_.save(TypedHistory::kFileName)) return true;
     showErrorBox(std::string("Cannot create file ") + TypedHistory::kFileName);

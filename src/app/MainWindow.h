@@ -203,6 +203,9 @@ class MainWindow : public Gtk::Window, public PaneHost, public DetachedWindowHos
     void buildTopBar();
     void buildEditMenu();
     void loadTypedHistory();
+    // Writes the typed history after an addition; false (after the error
+    // box) when the file cannot be made, which drops the navigation.
+    bool saveTypedHistory();
     void onFirstShow();
     void onActivate();
     void onClose();
@@ -249,6 +252,7 @@ class MainWindow : public Gtk::Window, public PaneHost, public DetachedWindowHos
     // The history file was not read whole: it is left as it is, and typed
     // addresses go to the lists only.
     bool historyKept_ = false;
+    bool toldHistoryReadOnly_ = false;
     bool starPressed_ = false;
     // How long the pointer rests during a drag before the pages take their size.
     static constexpr unsigned kPageRestMs = 150;

@@ -113,11 +113,7 @@ bool MainWindow::recordDetachedTypedAddress(const std::string& text) {
     // As in a pane, except that the built-in start page is recorded too.
     if (trimControls(text).empty() || history_.history().containsNoCase(text)) return true;
     history_.add(text);
-    // A file too large to have been read whole is never written back.
-    if (historyKept_) return true;
-    if (history_.save(TypedHistory::kFileName)) return true;
-    showErrorBox(std::string("Cannot create file ") + TypedHistory::kFileName);
-    return false;
+    return saveTypedHistory();
 }
 
 void MainWindow::openDetachedWindow(const std::string& label, const std::string& addressText,

@@ -73,6 +73,11 @@ bool isTemporaryName(const std::string& entry, const std::string& prefix) {
 
 }  // namespace
 
+bool ownerMayNotWrite(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && !(st.st_mode & S_IWUSR);
+}
+
 std::string temporaryPrefix(const std::string& path) { return path + ".tmp-"; }
 
 bool writeFileAtomically(const std::string& path, std::string_view content) {

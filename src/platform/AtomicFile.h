@@ -43,6 +43,10 @@ class AtomicFileWriter {
     unsigned mode_ = 0644;
 };
 
+// Whether `path` is a file whose permissions allow its owner no write:
+// writeFileAtomically refuses to replace it.
+bool ownerMayNotWrite(const std::string& path);
+
 // What the temporary files of `path` are called, before their random part.
 std::string temporaryPrefix(const std::string& path);
 

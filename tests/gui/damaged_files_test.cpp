@@ -11,7 +11,10 @@
 
 #include "FileAccess.h"
 #include "GuiFixture.h"
+#include "KeyEvents.h"
+#include "PointerEvents.h"
 #include "app/MainWindow.h"
+#include "pane/Pane.h"
 #include "pane/TypedHistory.h"
 #include "platform/AtomicFile.h"
 
@@ -131,6 +134,44 @@ TEST_F(DamagedFiles, StartRemovesStaleTemporaryFilesOnly) {
     EXPECT_FALSE(fs::exists(settingsTmp));
     EXPECT_FALSE(fs::exists(historyTmp));
     EXPECT_TRUE(fs::exists(usersCopy));
+}
+
+// Files the user made read-only stay exactly as they are, permissions
+// included, and the user hears of each once; typed addresses still load.
+TEST_F(DamagedFiles, ReadOnlyFilesAreNeverReplacedAndTheUserHearsOnce) {
+    const std::string settings =
+        "[Form1]\nMostrarVentanaAyuda=0\nWindowState=0\nWidth=900\nHeight=700\nNoPopUp=1\n";
+    writeSettings(settings);
+    const std::string history = TypedHistory::kFileName;
+    writeRaw(history, "kept.example\r\n");
+    ::chmod(settingsFile().c_str(), 0444);
+    ::chmod(history.c_str(), 0444);
+    startProgram();
+    auto typeAddress = [&](int pane, const std::string& text) {
+        ASSERT_TRUE(clickWidget(form().pane(pane).addressEntry()));
+        form().pane(pane).addressEntry().set_text("");
+        for (char c : text) typeKey(form(), gdk_unicode_to_keyval(static_cast<guchar>(c)));
+        typeKey(form(), GDK_KEY_Return);
+        pump(20);
+    };
+    typeAddress(1, "one.example");
+    typeAddress(2, "two.example");
+    EXPECT_EQ(browser(1).navigations.back(), "one.example");
+    EXPECT_EQ(browser(2).navigations.back(), "two.example");
+    EXPECT_TRUE(form().history().history().containsNoCase("two.example"));
+    ASSERT_EQ(dialogs_.boxes.size(), 1u);
+    EXPECT_EQ(dialogs_.boxes[0].text, "Unable to write to " + (fs::current_path() / history).string());
+    closeMainWindow();
+    ASSERT_EQ(dialogs_.boxes.size(), 2u);
+    EXPECT_EQ(dialogs_.boxes[1].text, "Unable to write to " + settingsFile());
+    EXPECT_EQ(readRaw(settingsFile()), settings);
+    EXPECT_EQ(readRaw(history), "kept.example\r\n");
+    for (const std::string& path : {settingsFile(), history}) {
+        struct stat st {};
+        ASSERT_EQ(::stat(path.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0444u) << path;
+        ::chmod(path.c_str(), 0644);
+    }
 }
 
 }  // namespace tp::test

@@ -18,16 +18,22 @@
 #include <thread>
 
 #include "FakeBrowser.h"
+#include "PointerEvents.h"
 #include "app/AppWindows.h"
 #include "app/Application.h"
 #include "app/MainWindow.h"
+#include "app/Settings.h"
 #include "favorites/ConfigurationDialog.h"
+#include "favorites/ConfigurationHost.h"
+#include "pane/HistoryModel.h"
 #include "info/AboutBox.h"
 #include "info/HelpWindow.h"
 #include "platform/CloseSignals.h"
 #include "platform/Dialogs.h"
 #include "platform/EventLoop.h"
 #include "platform/Paths.h"
+#include "platform/ProfileFile.h"
+#include "platform/WidgetLookup.h"
 
 namespace fs = std::filesystem;
 
@@ -338,6 +344,106 @@ TEST(CloseSignal, DuringStartUpEndsCleanly) {
                                            settings.find("URLBuscador4=") != std::string::npos))
             << settings;
     }
+}
+
+namespace {
+
+// What the configuration dialog asks of the main window, answered by nobody.
+class QuietHost : public ConfigurationHost {
+  public:
+    std::string addressText(int) override { return ""; }
+    HistoryModel& typedHistory() override { return history_; }
+    void setHomePage(int, const std::string&) override {}
+    void setSearchPage(int, const std::string&) override {}
+    std::vector<WindowHandle> detachedWindowHandles() override { return {}; }
+    void rebuildFavoritesMenu() override {}
+    std::string explorerFavoritesFolder() override { return ""; }
+
+  private:
+    HistoryModel history_;
+};
+
+// The configuration dialog in the child, its OK pressed again and again by
+// clicks; `ready` gets a byte once the first OK has written the file.
+[[noreturn]] void pressOkForever(const std::string& folder, int ready) {
+    if (::chdir(folder.c_str()) != 0) ::_exit(101);
+    int argc = 1;
+    char arg0[] = "tetrapane";
+    char* args[] = {arg0, nullptr};
+    char** argv = args;
+    Gtk::Main kit(argc, argv);
+    installEventLoopFilters();
+    {
+        QuietHost host;
+        ConfigurationDialog dialog(Paths(folder), host);
+        int oks = 0;
+        Glib::signal_timeout().connect(
+            [&] {
+                // Every showing reads the file again, so each OK writes
+                // what the last one left.
+                if (!dialog.get_visible()) {
+                    dialog.show();
+                    return true;
+                }
+                Gtk::Widget* ok = findWidget(dialog, "Button1");
+                if (!ok || !dialog.get_mapped() || ok->get_allocated_width() <= 1) return true;
+                if (clickWidget(*ok) && !dialog.get_visible() && ++oks == 1)
+                    (void)!::write(ready, "r", 1);
+                return true;
+            },
+            1);
+        Gtk::Main::run();
+    }
+    ::_exit(0);
+}
+
+}  // namespace
+
+// A crash while OK writes the settings leaves the file as it was or as OK
+// makes it, never with part of the start-up list.
+TEST(KillDuringWrite, ConfigurationOkNeverLeavesPartOfTheStartupList) {
+    const unsigned seed = std::random_device{}();
+    std::cout << "seed " << seed << "\n";
+    std::mt19937 random(seed);
+    const std::vector<std::string> pages = {
+        "http://one.example/",  "http://two.example/",  "http://three.example/",
+        "http://four.example/", "http://five.example/", "http://six.example/"};
+    std::string settings =
+        "[Form1]\nMostrarVentanaAyuda=0\nURLinicio1=http://home.example/\n"
+        "URLBuscador1=http://search.example/\n[PaginasAIniciar]\n";
+    for (std::size_t i = 0; i < pages.size(); ++i)
+        settings += std::to_string(i + 1) + "=" + pages[i] + "\n";
+    int landed = 0;
+    for (int trial = 0; trial < 50; ++trial) {
+        ProgramFolder folder;
+        folder.writeSettings(settings);
+        int ready[2];
+        ASSERT_EQ(::pipe(ready), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::close(ready[0]);
+            pressOkForever(folder.path(), ready[1]);
+        }
+        ::close(ready[1]);
+        char byte = 0;
+        const bool up = waitReadable(ready[0], 30000) && ::read(ready[0], &byte, 1) == 1;
+        ::close(ready[0]);
+        if (up) {
+            std::this_thread::sleep_for(
+                std::chrono::microseconds(std::uniform_int_distribution<int>(0, 60000)(random)));
+            ++landed;
+        }
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+        ASSERT_TRUE(up) << "the dialog never pressed OK";
+        const ProfileFile file(folder.settingsFile());
+        EXPECT_TRUE(file.problem().empty()) << trial;
+        EXPECT_EQ(readStartupPages(file), pages) << "trial " << trial << ":\n"
+                                                 << folder.readSettings();
+        EXPECT_EQ(file.readString(kFormSection, "URLinicio1", ""), "http://home.example/");
+    }
+    std::cout << landed << " kills while OK was being pressed\n";
 }
 
 }  // namespace tp::test

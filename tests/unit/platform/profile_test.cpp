@@ -183,6 +183,71 @@ TEST(ProfileFile, RefusedWriteThrowsTheProgramsMessageAndKeepsTheFile) {
     EXPECT_THROW(ProfileFile(missingDir).writeString("A", "b", "c"), tp::ProfileWriteError);
 }
 
+// A batch gives the bytes the writes one by one give, in one replacement
+// of the file; dropped, it writes nothing.
+TEST(ProfileFile, ABatchWritesOnceWhatTheWritesOneByOneWouldWrite) {
+    const std::string starts[] = {
+        "",
+        "[Form1]\nTop=1\n[PaginasAIniciar]\n1=a\n2=b\n\n[Other]\nx=1\n",
+        "[Form1]\r\nTop=1\r\n[PaginasAIniciar]\r\n1=a\r\n;note\r\n2=b",
+        "[PaginasAIniciar]\r1=a\r\n\n[Form1]\n",
+    };
+    auto action = [](ProfileFile& f) {
+        f.writeString("Form1", "URLinicio1", "http://home.example/");
+        f.eraseSection("PaginasAIniciar");
+        for (int i = 1; i <= 6; ++i)
+            f.writeString("PaginasAIniciar", std::to_string(i), "http://p" + std::to_string(i));
+        f.writeInteger("Form1", "Top", 7);
+    };
+    for (const std::string& start : starts) {
+        TempDir dir;
+        const std::string single = dir.file("single.ini"), batched = dir.file("batched.ini");
+        writeRaw(single, start);
+        writeRaw(batched, start);
+        ProfileFile one(single);
+        action(one);
+        ProfileFile all(batched);
+        {
+            ProfileFile::Batch batch(all);
+            action(all);
+            EXPECT_EQ(readRaw(batched), start) << "written before the commit";
+            batch.commit();
+        }
+        EXPECT_EQ(readRaw(batched), readRaw(single)) << start;
+
+        writeRaw(batched, start);
+        ProfileFile dropped(batched);
+        {
+            ProfileFile::Batch batch(dropped);
+            action(dropped);
+        }
+        EXPECT_EQ(readRaw(batched), start) << "a dropped batch reached the disk";
+    }
+}
+
+// A file its owner may not write is the user's to keep: the rename that
+// replaces it would pass (it needs only the folder), so it is refused first.
+TEST(ProfileFile, AFileItsOwnerMayNotWriteIsNeverReplaced) {
+    TempDir dir;
+    const std::string path = dir.file("tetrapane.ini");
+    writeRaw(path, "[Form1]\nTop=1\n");
+    ::chmod(path.c_str(), 0444);
+    ProfileFile f(path);
+    try {
+        f.writeString("Form1", "Top", "2");
+        FAIL() << "a read-only file was replaced";
+    } catch (const tp::ProfileWriteError& e) {
+        EXPECT_EQ(std::string(e.what()), "Unable to write to " + path);
+    }
+    EXPECT_EQ(readRaw(path), "[Form1]\nTop=1\n");
+    struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0444u);
+    EXPECT_FALSE(tp::writeFileAtomically(path, "other"));
+    ::chmod(path.c_str(), 0644);
+    EXPECT_TRUE(tp::writeFileAtomically(path, "other"));
+}
+
 TEST(AtomicFile, ReplacesWholeFileAndLeavesNoTemporaryBehind) {
     TempDir dir;
     const std::string path = dir.file("a.txt");
