@@ -41,10 +41,13 @@ ShellResult fromGError(GError* error) {
     return r;
 }
 
+// A folder of the copy, made or found. What stands in its place must be a
+// real folder: a link there (planted, or left by someone) would carry the
+// copy's files to wherever it points, outside the destination.
 ShellResult makeFolder(const std::string& path) {
     if (::mkdir(path.c_str(), 0777) == 0 || errno == EEXIST) {
         struct stat st {};
-        if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return {};
+        if (::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return {};
         return systemError(ENOTDIR);
     }
     return systemError(errno);
@@ -90,7 +93,11 @@ ShellResult copyFolderInto(const std::string& source, const std::string& destina
     if (!S_ISDIR(st.st_mode)) return systemError(ENOTDIR);
     std::error_code ec;
     fs::create_directories(destination, ec);
-    if (ShellResult r = makeFolder(destination); !r.ok) return r;
+    // The destination itself is the caller's to choose, a link included.
+    if (::mkdir(destination.c_str(), 0777) != 0 && errno != EEXIST) return systemError(errno);
+    struct stat there {};
+    if (::stat(destination.c_str(), &there) != 0 || !S_ISDIR(there.st_mode))
+        return systemError(ENOTDIR);
 
     std::string name = fs::path(source).lexically_normal().filename().string();
     if (name.empty()) name = fs::path(source).lexically_normal().parent_path().filename().string();
@@ -112,7 +119,12 @@ ShellResult copyFolderInto(const std::string& source, const std::string& destina
     for (const auto& [rel, from] : plan.files) {
         if (progress) progress(done, plan.files.size());
         GFile* in = g_file_new_for_path(from.c_str());
-        GFile* out = g_file_new_for_path((top + rel).c_str());
+        // A link where a file goes is replaced, never written through.
+        const std::string target = top + rel;
+        if (::lstat(target.c_str(), &there) == 0 && S_ISLNK(there.st_mode) &&
+            ::unlink(target.c_str()) != 0)
+            return systemError(errno);
+        GFile* out = g_file_new_for_path(target.c_str());
         GError* error = nullptr;
         const gboolean copied = g_file_copy(
             in, out,

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "platform/Shell.h"
@@ -97,6 +98,56 @@ TEST_F(CopyFolder, ADestinationInsideTheSourceIsNotCopiedIntoItself) {
     ASSERT_TRUE(copyFolderInto(source_.string(), inside.string()).ok);
     EXPECT_TRUE(fs::exists(inside / "Favorites" / "Bank.url"));
     EXPECT_FALSE(fs::exists(inside / "Favorites" / "favoritos TX"));
+}
+
+// Links planted in the destination never carry the copy outside it: a link
+// in a folder's place stops the copy with the system's text, and a link in
+// a file's place is replaced by the file.
+TEST_F(CopyFolder, LinksInTheDestinationAreNeverWrittenThrough) {
+    const fs::path outside = base_ / "outside";
+    fs::create_directories(outside);
+    write(outside / "passwd", "secret");
+    write(source_ / "Links" / "Shop.url", "shop");
+    write(source_ / "Top.url", "top");
+    fs::create_directories(root_);
+    struct Case {
+        const char* name;
+        std::function<void()> plant;
+        bool copies;
+    } cases[] = {
+        {"the copy's own folder", [&] { fs::create_directory_symlink(outside, root_ / "Favorites"); },
+         false},
+        {"a folder inside it",
+         [&] {
+             fs::create_directories(root_ / "Favorites");
+             fs::create_directory_symlink(outside, root_ / "Favorites" / "Links");
+         },
+         false},
+        {"a file",
+         [&] {
+             fs::create_directories(root_ / "Favorites");
+             fs::create_symlink(outside / "passwd", root_ / "Favorites" / "Top.url");
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(root_);
+        fs::create_directories(root_);
+        c.plant();
+        const ShellResult r = copyFolderInto(source_.string(), root_.string());
+        EXPECT_EQ(r.ok, c.copies) << r.error;
+        if (!r.ok) {
+            EXPECT_EQ(r.error, "Not a directory");
+        }
+        EXPECT_EQ(tree(outside), std::vector<std::string>{"passwd"});
+        EXPECT_EQ(read(outside / "passwd"), "secret");
+        if (c.copies) {
+            EXPECT_FALSE(fs::is_symlink(root_ / "Favorites" / "Top.url"));
+            EXPECT_EQ(read(root_ / "Favorites" / "Top.url"), "top");
+            EXPECT_EQ(read(root_ / "Favorites" / "Links" / "Shop.url"), "shop");
+        }
+    }
 }
 
 TEST_F(CopyFolder, FailuresCarryTheSystemText) {
