@@ -20,8 +20,25 @@ namespace tp {
 namespace {
 
 constexpr int kTopBarHeight = 33;
+// The smallest main window a stored size may ask for.
+constexpr int kMinimumWidth = 640, kMinimumHeight = 480;
+constexpr std::size_t kMostStartupWindows = 20;
+
 constexpr int kDesignWidth = 960;
 constexpr int kDesignHeight = 600;
+
+// The work area of the monitor the window first shows on (the primary one,
+// else the first).
+ScreenArea workArea() {
+    Glib::RefPtr<Gdk::Display> display = Gdk::Display::get_default();
+    if (!display) return {0, 0, 1024, 768};
+    Glib::RefPtr<Gdk::Monitor> monitor = display->get_primary_monitor();
+    if (!monitor && display->get_n_monitors() > 0) monitor = display->get_monitor(0);
+    if (!monitor) return {0, 0, 1024, 768};
+    Gdk::Rectangle r;
+    monitor->get_workarea(r);
+    return {r.get_x(), r.get_y(), r.get_width(), r.get_height()};
+}
 
 // Paints a picture stretched over a whole widget, under its children.
 void stretchBackground(Gtk::Widget& widget, const std::string& picture) {
@@ -207,10 +224,12 @@ void MainWindow::onCreate() {
     // Said once, here; the closing then leaves the file alone without a word.
     if (!file.problem().empty())
         dialogs().messageBox(file.problem(), kApplicationTitle, Buttons::Ok, Icon::Warning);
-    placement_ = readPlacement(file);
+    // Whatever the file says, the window comes up where it can be seen and
+    // used; the closing then stores these bounds.
+    placement_ = fitPlacement(readPlacement(file), workArea(), kMinimumWidth, kMinimumHeight);
     // The stored Top and Left are kept but not applied: the first showing
     // centres the window on the screen at the stored size.
-    set_default_size(std::max(placement_.width, 1), std::max(placement_.height, 1));
+    set_default_size(placement_.width, placement_.height);
     maximizeRequested_ = placement_.state == 2;
     if (maximizeRequested_) maximize();
 
@@ -224,7 +243,13 @@ void MainWindow::onCreate() {
     // start-up runs, instead of after it.
     for (int n = 1; n <= 4; ++n) pane(n).browser().Navigate(settings_.startPages[n - 1]);
     RebuildFavoritesMenu();
-    for (const std::string& page : readStartupPages(file)) {
+    const std::vector<std::string> startupPages = readStartupPages(file);
+    // Each window holds a web engine; a list of thousands would open windows
+    // until memory ran out. The list itself stays as the user left it.
+    const std::size_t opened = std::min(startupPages.size(), kMostStartupWindows);
+    startupPagesNotOpened_ = startupPages.size() - opened;
+    for (std::size_t i = 0; i < opened; ++i) {
+        const std::string& page = startupPages[i];
         DetachedOpening opening;
         // The mark of a start-up page, on the caption before it is shown.
         opening.beforeShow = [](DetachedWindow& w) { w.set_title("* " + w.get_title()); };
@@ -246,6 +271,12 @@ void MainWindow::ShowFirstTime() {
 
 void MainWindow::onFirstShow() {
     pane(1).browser().GrabFocus();
+    if (startupPagesNotOpened_ > 0)
+        dialogs().messageBox(std::to_string(startupPagesNotOpened_) +
+                                 " pages of the start-up list were not opened: at most " +
+                                 std::to_string(kMostStartupWindows) +
+                                 " windows open at start-up. The list is kept as it is.",
+                             kApplicationTitle, Buttons::Ok, Icon::Warning);
     FetchAnnouncements();
     if (settings_.showHelp && windows_.help) dialogs().showModal(*windows_.help);
 }

@@ -253,6 +253,7 @@ class MainWindow : public Gtk::Window, public PaneHost, public DetachedWindowHos
     // addresses go to the lists only.
     bool historyKept_ = false;
     bool toldHistoryReadOnly_ = false;
+    std::size_t startupPagesNotOpened_ = 0;
     bool starPressed_ = false;
     // How long the pointer rests during a drag before the pages take their size.
     static constexpr unsigned kPageRestMs = 150;

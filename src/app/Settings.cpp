@@ -1,5 +1,7 @@
 #include "app/Settings.h"
 
+#include <algorithm>
+
 #include "platform/TextUtil.h"
 
 namespace tp {
@@ -16,6 +18,16 @@ WindowPlacement readPlacement(const ProfileFile& file) {
     p.width = file.readInteger(kFormSection, "Width", 1024);
     p.state = file.readInteger(kFormSection, "WindowState", 2);
     if (p.state == 1) p.state = 2;
+    return p;
+}
+
+WindowPlacement fitPlacement(WindowPlacement p, const ScreenArea& area, int minWidth,
+                             int minHeight) {
+    auto fit = [](int value, int low, int high) { return std::clamp(value, std::min(low, high), high); };
+    p.width = fit(p.width, minWidth, std::max(area.width, 1));
+    p.height = fit(p.height, minHeight, std::max(area.height, 1));
+    p.left = fit(p.left, area.x, area.x + std::max(area.width, 1) - p.width);
+    p.top = fit(p.top, area.y, area.y + std::max(area.height, 1) - p.height);
     return p;
 }
 

@@ -30,6 +30,18 @@ struct MainSettings {
 
 // The window's placement; a stored minimised state comes back maximised.
 WindowPlacement readPlacement(const ProfileFile& file);
+
+// Where windows may go on a monitor (its work area).
+struct ScreenArea {
+    int x = 0, y = 0, width = 0, height = 0;
+};
+// A stored placement made fit to show: the size no larger than the area and
+// no smaller than the minimum (unless the area itself is smaller), the
+// position so that the whole window lies in the area. Whatever the file
+// held (negative, huge, far off every monitor), the window can be seen and
+// used, and the next closing writes these bounds.
+WindowPlacement fitPlacement(WindowPlacement p, const ScreenArea& area, int minWidth,
+                             int minHeight);
 // The popup switch, the help flag and the eight addresses. An empty or
 // blank-only start page means the built-in one, `defaultPage`.
 MainSettings readMainSettings(const ProfileFile& file, const std::string& defaultPage);

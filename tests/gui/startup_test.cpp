@@ -1,5 +1,6 @@
 #include "GuiFixture.h"
 #include "app/MainWindow.h"
+#include "app/Settings.h"
 #include "pane/Pane.h"
 #include "platform/WidgetLookup.h"
 
@@ -137,6 +138,48 @@ TEST_F(Startup, RefusedSettingsWriteIsReportedAndTheProgramStillCloses) {
     EXPECT_EQ(dialogs_.boxes[0].text, "Unable to write to " + settingsFile());
     EXPECT_EQ(dialogs_.boxes[0].caption, "ZeredezuTetrapane");
     EXPECT_FALSE(form().get_visible());
+}
+
+// A stored size that no screen can show comes up fitted to the screen, and
+// the closing stores the fitted size, so one bad file never breaks every
+// later start.
+TEST_F(Startup, AWindowSizeThatCannotBeShownIsFittedAndStoredFitted) {
+    writeSettings(
+        "[Form1]\nMostrarVentanaAyuda=0\nWindowState=0\nWidth=2147483647\nHeight=-5\n"
+        "Top=-900000\nLeft=900000\n");
+    startProgram();
+    Gdk::Rectangle area;
+    Gdk::Display::get_default()->get_monitor(0)->get_workarea(area);
+    int w = 0, h = 0;
+    form().get_size(w, h);
+    EXPECT_EQ(w, area.get_width());
+    EXPECT_EQ(h, 480);
+    // The panes have room: each is a quarter of the area below the top bar.
+    EXPECT_GT(form().pane(4).frame().get_allocated_height(), 100);
+    closeMainWindow();
+    const ProfileFile file(settingsFile());
+    EXPECT_EQ(file.readInteger("Form1", "Width", 0), area.get_width());
+    EXPECT_EQ(file.readInteger("Form1", "Height", 0), 480);
+    const int left = file.readInteger("Form1", "Left", -1), top = file.readInteger("Form1", "Top", -1);
+    EXPECT_TRUE(left >= area.get_x() && left < area.get_x() + area.get_width()) << left;
+    EXPECT_TRUE(top >= area.get_y() && top < area.get_y() + area.get_height()) << top;
+}
+
+// A start-up list of thousands opens the first 20 and says how many it left;
+// the list in the file stays whole.
+TEST_F(Startup, AtMostTwentyStartupWindowsOpen) {
+    std::string settings = "[Form1]\nMostrarVentanaAyuda=0\nWindowState=0\n[PaginasAIniciar]\n";
+    for (int i = 1; i <= 5000; ++i)
+        settings += std::to_string(i) + "=http://page" + std::to_string(i) + ".example/\n";
+    writeSettings(settings);
+    startProgram();
+    EXPECT_EQ(form().detachedWindows().size(), 20u);
+    ASSERT_EQ(dialogs_.boxes.size(), 1u);
+    EXPECT_EQ(dialogs_.boxes[0].text,
+              "4980 pages of the start-up list were not opened: at most 20 windows open at "
+              "start-up. The list is kept as it is.");
+    closeMainWindow();
+    EXPECT_EQ(readStartupPages(ProfileFile(settingsFile())).size(), 5000u);
 }
 
 TEST_F(Startup, DamagedSettingsFilesGiveDefaults) {

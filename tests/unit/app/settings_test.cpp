@@ -90,6 +90,34 @@ TEST(Settings, ClosingWritesEveryKeyInOrder) {
               "URLBuscador4=\n[PaginasAIniciar]\n1=http://keep/\n");
 }
 
+TEST(Settings, APlacementThatCannotBeShownIsFittedToTheScreen) {
+    const ScreenArea area{0, 0, 1280, 1000};
+    struct Case {
+        const char* what;
+        WindowPlacement stored, fitted;
+    } cases[] = {
+        {"fits already", {10, 20, 700, 900, 0}, {10, 20, 700, 900, 0}},
+        {"huge and negative", {0, 0, -5, 2147483647, 0}, {0, 0, 480, 1280, 0}},
+        {"far off every monitor", {-90000, 90000, 700, 900, 2}, {0, 380, 700, 900, 2}},
+        {"past the right and bottom edges", {900, 1000, 700, 900, 0}, {300, 380, 700, 900, 0}},
+        {"smaller than the minimum", {5, 5, 10, 10, 0}, {5, 5, 480, 640, 0}},
+    };
+    for (const Case& c : cases) {
+        const WindowPlacement got = fitPlacement(c.stored, area, 640, 480);
+        EXPECT_EQ(got.top, c.fitted.top) << c.what;
+        EXPECT_EQ(got.left, c.fitted.left) << c.what;
+        EXPECT_EQ(got.height, c.fitted.height) << c.what;
+        EXPECT_EQ(got.width, c.fitted.width) << c.what;
+        EXPECT_EQ(got.state, c.fitted.state) << c.what;
+    }
+    // A screen smaller than the minimum: the whole screen, at its corner.
+    const WindowPlacement tiny = fitPlacement({50, 50, 900, 900, 0}, {100, 200, 320, 240}, 640, 480);
+    EXPECT_EQ(tiny.left, 100);
+    EXPECT_EQ(tiny.top, 200);
+    EXPECT_EQ(tiny.width, 320);
+    EXPECT_EQ(tiny.height, 240);
+}
+
 TEST(Settings, StartupListSurvivesAWriteAndARead) {
     TempFile f;
     ProfileFile file(f.path);
