@@ -11,7 +11,6 @@ namespace tp {
 
 namespace {
 
-constexpr int kStatusBarHeight = 17;
 // The address box stands 30 pixels right of the toolbar's left edge.
 constexpr int kAddressOffset = 30;
 constexpr int kRowTwoTop = 31;
@@ -79,7 +78,10 @@ Pane::Pane(const PaneNames& names, const PanePolicy& policy,
     announcementRow_.pack_start(announcementText_, true, true, 6);
     announcementClose_.set_name(names_.announcementButton);
     announcementClose_.set_relief(Gtk::RELIEF_NONE);
-    announcementClose_.signal_clicked().connect([this] { announcementBar_.hide(); });
+    announcementClose_.signal_clicked().connect([this] {
+        announcementBar_.hide();
+        fitBanner();
+    });
     announcementRow_.pack_end(announcementClose_, false, false);
     announcementBar_.add(announcementRow_);
     announcementRow_.show_all();
@@ -327,6 +329,8 @@ void Pane::search() {
 void Pane::setSize(int width, int height) {
     inner_.set_size_request(std::max(width, 0), std::max(height, 0));
     layoutToolbar(width);
+    paneHeight_ = height;
+    fitBanner();
 }
 
 void Pane::layoutToolbar(int width) {

@@ -119,6 +119,9 @@ class Pane {
     // The strip takes the browser and shows it `height` pixels high.
     void showBanner(std::unique_ptr<BrowserControl> browser, int height);
     void hideBanner();
+    // Keeps the banner to at most half of what it shares with the page.
+    void fitBanner();
+    static constexpr int kStatusBarHeight = 17;
     Gtk::Widget& announcementBar() { return announcementBar_; }
     Gtk::Button& announcementClose() { return announcementClose_; }
     Gtk::Widget& bannerStrip() { return bannerStrip_; }
@@ -164,6 +167,8 @@ class Pane {
     std::unique_ptr<BrowserControl> bannerBrowser_;
     std::function<void()> onAnnouncementClick_;
     bool announcementReady_ = false;
+    int bannerHeight_ = 0;  // as the announcement file asked
+    int paneHeight_ = 0;    // as last laid out
     Gtk::EventBox statusBar_;
     Gtk::Box statusRow_{Gtk::ORIENTATION_HORIZONTAL};
     Gtk::Box progressPanel_{Gtk::ORIENTATION_HORIZONTAL, 4};

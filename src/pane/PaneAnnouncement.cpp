@@ -2,7 +2,10 @@
 // fills them from the announcement file at its first showing.
 #include <atk/atk.h>
 
+#include <algorithm>
+
 #include "pane/Pane.h"
+#include "platform/TextUtil.h"
 #include "platform/WidgetPointer.h"
 
 namespace tp {
@@ -10,6 +13,10 @@ namespace tp {
 namespace {
 
 constexpr int kBarHeight = 19;
+// More than any pane can show. Pango measures text in 32-bit units, and a
+// line of a million characters overflows them: ellipsizing then fails and
+// the text is drawn across the neighbouring panes.
+constexpr std::size_t kMostBarChars = 1000;
 constexpr int kCloseWidth = 17;
 constexpr int kCloseHeight = 15;
 
@@ -56,12 +63,14 @@ void Pane::showAnnouncement(const std::string& text, std::function<void()> onCli
         if (AtkObject* a = gtk_widget_get_accessible(GTK_WIDGET(announcementClose_.gobj())))
             atk_object_set_name(a, "Close announcement");
     }
-    announcementText_.set_text(text);
+    const std::string shown(cutToChars(text, kMostBarChars));
+    announcementText_.set_text(shown);
     if (AtkObject* a = gtk_widget_get_accessible(GTK_WIDGET(announcementBar_.gobj()))) {
         atk_object_set_role(a, ATK_ROLE_LINK);
-        atk_object_set_name(a, text.c_str());
+        atk_object_set_name(a, shown.c_str());
     }
     announcementBar_.show();
+    fitBanner();
 }
 
 void Pane::showBanner(std::unique_ptr<BrowserControl> browser, int height) {
@@ -70,8 +79,24 @@ void Pane::showBanner(std::unique_ptr<BrowserControl> browser, int height) {
     Gtk::Widget& view = bannerBrowser_->widget();
     bannerStrip_.pack_start(view, true, true);
     view.show();
-    bannerStrip_.set_size_request(-1, height);
+    bannerHeight_ = height;
+    fitBanner();
     bannerStrip_.set_visible(height > 0);
+}
+
+void Pane::fitBanner() {
+    // The banner takes at most half of the room it shares with the page, so
+    // a tall one never pushes the page out of its pane.
+    int height = bannerHeight_;
+    if (paneHeight_ > 0) {
+        // The room inside the page's sunken frame, one pixel each side.
+        int room = paneHeight_ - policy_.toolbarHeight - kStatusBarHeight - 2;
+        if (announcementBar_.get_visible()) room -= kBarHeight;
+        height = std::min(height, std::max(room, 0) / 2);
+    }
+    int current = 0, ignored = 0;
+    bannerStrip_.get_size_request(ignored, current);
+    if (current != height) bannerStrip_.set_size_request(-1, height);
 }
 
 void Pane::hideBanner() {

@@ -64,7 +64,9 @@ TEST_F(FeedTest, BarInPaneTwoBannerInPaneOneAndTheStartupWindow) {
     EXPECT_TRUE(form().pane(1).bannerStrip().get_visible());
     int w = 0, h = 0;
     form().pane(1).bannerStrip().get_size_request(w, h);
-    EXPECT_EQ(h, 120);
+    // As the file asks, within half of the room it shares with the page.
+    EXPECT_GT(h, 100);
+    EXPECT_LE(h, 120);
     ASSERT_NE(form().pane(1).bannerBrowser(), nullptr);
     EXPECT_EQ(form().pane(1).bannerBrowser()->widget().get_name(), "CppWebBrowser6");
     EXPECT_EQ(dynamic_cast<FakeBrowser*>(form().pane(1).bannerBrowser())->navigations,
@@ -133,6 +135,53 @@ TEST_F(FeedTest, ASilentServerHoldsTheWindowBackOnlyForAWhile) {
     EXPECT_EQ(dialogs_.boxes.size(), 1u);
     // About five seconds; generous for a loaded machine, far below the server's minute.
     EXPECT_LT(seconds, 30.0);
+}
+
+}  // namespace tp::test
+
+namespace tp::test {
+
+// Whatever the file holds, bars and banners stay inside their pane: a long
+// text is cut at the pane's edge, and a tall banner leaves the page at least
+// half of the room.
+TEST_F(FeedTest, BarsAndBannersStayInsideTheirPane) {
+    serve(feedFile({{38, "http://127.0.0.1:1/two"},
+                    {39, std::string(900 * 1000, 'W')},
+                    {59, "http://127.0.0.1:1/banner"},
+                    {60, "400"}}));
+    pump(100);
+    int w = 0, h = 0;
+    form().get_size(w, h);
+    EXPECT_EQ(w, 1000);
+    EXPECT_EQ(h, 700);
+    for (int n : {2}) {
+        Gtk::Widget& bar = form().pane(n).announcementBar();
+        Gtk::Widget& frame = form().pane(n).frame();
+        int x = 0, y = 0;
+        ASSERT_TRUE(bar.translate_coordinates(frame, 0, 0, x, y));
+        EXPECT_GE(x, 0);
+        EXPECT_LE(x + bar.get_allocated_width(), frame.get_allocated_width());
+        EXPECT_TRUE(form().pane(n).announcementClose().get_mapped()) << "the X stays reachable";
+        auto* text = dynamic_cast<Gtk::Label*>(
+            dynamic_cast<Gtk::Box*>(dynamic_cast<Gtk::EventBox&>(bar).get_child())
+                ->get_children()
+                .front());
+        ASSERT_NE(text, nullptr);
+        // What is drawn, not only what is allocated: the area the label
+        // paints (its clip) stays inside the pane.
+        GtkAllocation clip;
+        gtk_widget_get_clip(GTK_WIDGET(text->gobj()), &clip);
+        int left = 0, top = 0;
+        ASSERT_TRUE(text->get_parent()->translate_coordinates(frame, clip.x, clip.y, left, top));
+        EXPECT_GE(left, 0);
+        EXPECT_LE(left + clip.width, frame.get_allocated_width());
+    }
+    Pane& one = form().pane(1);
+    const int banner = one.bannerStrip().get_allocated_height();
+    const int page = one.browser().widget().get_allocated_height();
+    EXPECT_GT(banner, 0);
+    EXPECT_GE(page, banner) << "banner " << banner << ", page " << page;
+    EXPECT_LE(one.frame().get_allocated_height(), (h - 33) / 2 + 2) << "the pane grew";
 }
 
 }  // namespace tp::test
