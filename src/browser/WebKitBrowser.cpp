@@ -66,8 +66,10 @@ public:
         for (gulong id : handlers_) g_signal_handler_disconnect(view_, id);
         setBrowserOfView(view_, nullptr);
         findDialog_.reset();
-        if (GtkWidget* parent = gtk_widget_get_parent(GTK_WIDGET(view_)))
-            gtk_container_remove(GTK_CONTAINER(parent), GTK_WIDGET(view_));
+        // Taken out through the wrapper, as the panes do: the toolkit's C++
+        // side then keeps the container's reference for the wrapper, which
+        // deleting it drops. Taken out in C, that reference would go twice.
+        if (Gtk::Container* parent = widget_->get_parent()) parent->remove(*widget_);
         // The toolkit's C++ wrapper of the view holds a reference of its
         // own. Deleting the wrapper destroys the view, which closes its page
         // (so its web process ends) and drops that reference; ours below
