@@ -22,7 +22,7 @@
 #include "browser/WebKitBrowser.h"
 #include "platform/EventLoop.h"
 #include "platform/Paths.h"
-#include "popups/BlockedPopupsDialog.h"
+#include "windows/BlockedPopupsDialog.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include "info/HelpWindow.h"
 #include "platform/CloseSignals.h"
 #include "platform/StyleSheet.h"
-#include "popups/BlockedPopupsDialog.h"
-#include "popups/DetachedWindow.h"
+#include "windows/BlockedPopupsDialog.h"
+#include "windows/DetachedWindow.h"
 
 namespace tp {
 

@@ -10,7 +10,7 @@
 #include "platform/Dialogs.h"
 #include "platform/ImageButton.h"
 #include "platform/WidgetPointer.h"
-#include "popups/BlockedPopupsDialog.h"
+#include "windows/BlockedPopupsDialog.h"
 
 namespace tp {
 

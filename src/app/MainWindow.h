@@ -18,10 +18,10 @@
 #include "platform/ImageButton.h"
 #include "platform/Paths.h"
 #include "platform/WindowTable.h"
-#include "popups/DetachedWindow.h"
-#include "popups/DetachedWindowHost.h"
-#include "popups/PopupBlocker.h"
-#include "popups/WindowTaskbar.h"
+#include "windows/DetachedWindow.h"
+#include "windows/DetachedWindowHost.h"
+#include "windows/PopupBlocker.h"
+#include "windows/WindowTaskbar.h"
 
 namespace tp {
 

@@ -8,7 +8,7 @@
 #include "platform/ImageButton.h"
 #include "platform/WidgetLookup.h"
 #include "platform/WidgetPointer.h"
-#include "popups/BlockedPopupsDialog.h"
+#include "windows/BlockedPopupsDialog.h"
 
 namespace tp {
 

@@ -8,7 +8,7 @@
 #include "platform/Dialogs.h"
 #include "platform/EventLoop.h"
 #include "platform/TextUtil.h"
-#include "popups/TaskbarRules.h"
+#include "windows/TaskbarRules.h"
 
 namespace tp {
 

@@ -6,7 +6,7 @@
 #include "TestHttpServer.h"
 #include "app/MainWindow.h"
 #include "browser/WebKitBrowser.h"
-#include "popups/DetachedWindow.h"
+#include "windows/DetachedWindow.h"
 
 namespace tp::test {
 

@@ -7,9 +7,9 @@
 #include "app/MainWindow.h"
 #include "platform/ImageButton.h"
 #include "platform/WidgetLookup.h"
-#include "popups/DetachedWindow.h"
-#include "popups/TaskbarRules.h"
-#include "popups/WindowTaskbar.h"
+#include "windows/DetachedWindow.h"
+#include "windows/TaskbarRules.h"
+#include "windows/WindowTaskbar.h"
 
 namespace tp::test {
 

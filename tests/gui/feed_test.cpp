@@ -9,7 +9,7 @@
 #include "app/MainWindow.h"
 #include "info/AnnouncementFeed.h"
 #include "info/HelpWindow.h"
-#include "popups/WindowTaskbar.h"
+#include "windows/WindowTaskbar.h"
 
 namespace tp::test {
 

@@ -2,9 +2,9 @@
 #include "app/AppWindows.h"
 #include "app/MainWindow.h"
 #include "platform/WidgetLookup.h"
-#include "popups/BlockedPopupsDialog.h"
-#include "popups/DetachedWindow.h"
-#include "popups/WindowTaskbar.h"
+#include "windows/BlockedPopupsDialog.h"
+#include "windows/DetachedWindow.h"
+#include "windows/WindowTaskbar.h"
 
 namespace tp::test {
 

@@ -4,7 +4,7 @@
 
 #include "browser/BrowserControl.h"
 #include "platform/WindowTable.h"
-#include "popups/PopupBlocker.h"
+#include "windows/PopupBlocker.h"
 
 namespace tp {
 

@@ -1,4 +1,4 @@
-#include "popups/DetachedWindow.h"
+#include "windows/DetachedWindow.h"
 
 #include "pane/EditMenu.h"
 #include "pane/HistoryModel.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "popups/PopupBlocker.h"
+#include "windows/PopupBlocker.h"
 
 namespace tp {
 namespace {

@@ -1,7 +1,7 @@
-#include "popups/BlockedPopupsDialog.h"
+#include "windows/BlockedPopupsDialog.h"
 
 #include "platform/Dialogs.h"
-#include "popups/PopupBlocker.h"
+#include "windows/PopupBlocker.h"
 
 namespace tp {
 

@@ -1,4 +1,4 @@
-#include "popups/PopupBlocker.h"
+#include "windows/PopupBlocker.h"
 
 #include <cstdio>
 
