@@ -2,6 +2,7 @@
 #include <cstdlib>
 #include <map>
 
+#include "ClickEvents.h"
 #include "FeedFile.h"
 #include "GuiFixture.h"
 #include "TestHttpServer.h"
@@ -87,9 +88,12 @@ TEST_F(FeedTest, BarInPaneTwoBannerInPaneOneAndTheStartupWindow) {
                   "http://127.0.0.1:1/two");
     }
 
-    // Its "X" hides the bar; the banner strip stays.
-    form().pane(2).announcementClose().clicked();
+    // A click on its "X" hides the bar and opens nothing; the banner strip stays.
+    const std::size_t before = windows();
+    clickMiddleOf(form().pane(2).announcementClose());
+    pump(20);
     EXPECT_FALSE(barShown(2));
+    EXPECT_EQ(windows(), before) << "the click must not reach the bar under the X";
     EXPECT_TRUE(form().pane(1).bannerStrip().get_visible());
 }
 
