@@ -26,7 +26,8 @@ public:
     // Addresses from the command line: each opens in a new detached window,
     // as start-up pages do; before start() they wait for the main window's
     // first showing. The main window comes to the front.
-    void openAddresses(const std::vector<std::string>& addresses);
+    void openAddresses(const std::vector<std::string>& addresses,
+                       const std::string& startupId = {});
 
   private:
     struct Owned;

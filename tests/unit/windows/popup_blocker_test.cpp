@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "windows/PopupBlocker.h"
 
 namespace tp {
@@ -16,77 +18,115 @@ std::tm someTime() {
     return t;
 }
 
-// Each case: the navigations the browser reported (address, status text at
-// that moment), the page's current address, the switch, then the outcome of
-// each request made in a row.
+using O = PopupBlocker::Outcome;
+
+// Each case: the switch, the browser's latest navigation, one request made
+// `times` times in a row, then the outcome of each and the address each
+// blocked line names.
 struct DecisionCase {
     const char* name;
     bool blockerOn;
-    std::vector<std::pair<std::string, std::string>> navigations;
-    std::string currentAddress;
-    std::vector<PopupBlocker::Outcome> requests;
+    std::string lastNavigation;
+    WindowRequest request;
+    int times;
+    std::vector<O> outcomes;
+    std::string listedAs;
 };
-
-using O = PopupBlocker::Outcome;
 
 TEST(PopupBlocker, DecisionTable) {
     const DecisionCase cases[] = {
-        {"blocker off", false, {{"http://ad/", ""}}, "http://page/", {O::LetThrough}},
-        {"navigation equal to the status text",
-         true,
-         {{"http://link/", "http://link/"}},
+        {"blocker off, no gesture",
+         false,
          "http://page/",
-         {O::LetThrough}},
-        {"status text differs only in case",
-         true,
-         {{"http://Link/", "http://link/"}},
+         {"http://ad/", false},
+         2,
+         {O::LetThrough, O::LetThrough},
+         ""},
+        {"blocker off, gesture",
+         false,
          "http://page/",
-         {O::Blocked}},
-        {"navigation equal to the current address",
+         {"http://ad/", true},
+         1,
+         {O::LetThrough},
+         ""},
+        {"a click or key on the page",
          true,
-         {{"http://page/", ""}},
-         "http://page/",
-         {O::LetThrough}},
-        {"frame navigation without a click",
+         "http://frame/",
+         {"http://popup/", true},
+         2,
+         {O::LetThrough, O::LetThrough},
+         ""},
+        {"no gesture: every request in a row is blocked",
          true,
-         {{"http://page/", ""}, {"http://frame/", ""}},
          "http://page/",
-         {O::Blocked}},
-        {"two requests in a row",
+         {"http://ad/", false},
+         3,
+         {O::Blocked, O::Blocked, O::Blocked},
+         "http://ad/"},
+        {"no gesture after the page's own navigation",
          true,
-         {{"http://frame/", ""}},
-         "http://page/",
-         {O::Blocked, O::LetThrough}},
-        {"no navigation yet", true, {}, "http://page/", {O::LetThrough}},
+         "http://ad/",
+         {"http://ad/", false},
+         1,
+         {O::Blocked},
+         "http://ad/"},
+        {"no address: the latest navigation",
+         true,
+         "http://frame/",
+         {"", false},
+         1,
+         {O::Blocked},
+         "http://frame/"},
+        {"about:blank: the latest navigation",
+         true,
+         "http://frame/",
+         {"about:blank", false},
+         1,
+         {O::Blocked},
+         "http://frame/"},
+        {"no address and no navigation yet", true, "", {"", false}, 1, {O::Blocked}, ""},
+        {"about:blank with a fragment is an address",
+         true,
+         "http://frame/",
+         {"about:blank#x", false},
+         1,
+         {O::Blocked},
+         "about:blank#x"},
     };
     for (const DecisionCase& c : cases) {
         SCOPED_TRACE(c.name);
         PopupBlocker blocker;
         NavigationRecord record;
-        for (const auto& [url, status] : c.navigations) recordNavigation(record, url, status);
+        if (!c.lastNavigation.empty()) recordNavigation(record, c.lastNavigation);
         std::vector<O> outcomes;
-        for (std::size_t i = 0; i < c.requests.size(); ++i)
-            outcomes.push_back(blocker.decide(c.blockerOn, record, c.currentAddress, someTime()));
-        EXPECT_EQ(outcomes, c.requests);
-        EXPECT_FALSE(record.unrequested);
+        for (int i = 0; i < c.times; ++i)
+            outcomes.push_back(blocker.decide(c.blockerOn, c.request, record, someTime()));
+        EXPECT_EQ(outcomes, c.outcomes);
+        const auto blocks =
+            static_cast<std::size_t>(std::count(outcomes.begin(), outcomes.end(), O::Blocked));
+        ASSERT_EQ(blocker.lines().size(), blocks);
+        for (const std::string& line : blocker.lines())
+            EXPECT_EQ(addressOfBlockedLine(line), c.listedAs);
+        EXPECT_EQ(blocker.counter(), blocks ? counterText(blocks) : kInitialCounterText);
     }
 }
 
-TEST(PopupBlocker, EachBrowserDecidesWithItsOwnRecord) {
-    // A detached window's navigation must not decide a pane's request (or
+TEST(PopupBlocker, AnAddresslessRequestIsListedUnderItsOwnBrowsersNavigation) {
+    // A detached window's navigation must not name a pane's request (or
     // another window's): each has its own record, one list for all.
     PopupBlocker blocker;
     NavigationRecord pane3, window;
-    recordNavigation(pane3, "http://frame3/", "");
-    recordNavigation(window, "http://clicked/", "http://clicked/");
-    EXPECT_EQ(blocker.decide(true, window, "http://w/", someTime()), O::LetThrough);
-    EXPECT_EQ(blocker.decide(true, pane3, "http://p3/", someTime()), O::Blocked);
-    recordNavigation(window, "http://ad/", "");
-    EXPECT_EQ(blocker.decide(true, window, "http://w/", someTime()), O::Blocked);
-    ASSERT_EQ(blocker.lines().size(), 2u);
+    recordNavigation(pane3, "http://frame3/");
+    recordNavigation(window, "http://w/");
+    EXPECT_EQ(blocker.decide(true, {"", false}, pane3, someTime()), O::Blocked);
+    EXPECT_EQ(blocker.decide(true, {"about:blank", false}, window, someTime()), O::Blocked);
+    recordNavigation(window, "http://later/");
+    EXPECT_EQ(blocker.decide(true, {"", false}, window, someTime()), O::Blocked);
+    ASSERT_EQ(blocker.lines().size(), 3u);
     EXPECT_EQ(addressOfBlockedLine(blocker.lines()[0]), "http://frame3/");
-    EXPECT_EQ(addressOfBlockedLine(blocker.lines()[1]), "http://ad/");
-    EXPECT_EQ(blocker.counter(), "[2 Blocked][view list...]");
+    EXPECT_EQ(addressOfBlockedLine(blocker.lines()[1]), "http://w/");
+    EXPECT_EQ(addressOfBlockedLine(blocker.lines()[2]), "http://later/");
+    EXPECT_EQ(blocker.counter(), "[3 Blocked][view list...]");
 }
 
 TEST(PopupBlocker, LineFormat) {
@@ -120,10 +160,9 @@ TEST(PopupBlocker, AddressFromThe23rdCharacter) {
 TEST(PopupBlocker, CounterTexts) {
     PopupBlocker blocker;
     EXPECT_EQ(blocker.counter(), "[0 bloquedados][ver]");
-    NavigationRecord r;
+    const NavigationRecord r;
     for (int i = 1; i <= 5; ++i) {
-        recordNavigation(r, "http://ad/", "");
-        blocker.decide(true, r, "http://page/", someTime());
+        blocker.decide(true, {"http://ad/", false}, r, someTime());
         if (i == 1) {
             EXPECT_EQ(blocker.counter(), "[1 Blocked][view list...]");
         }
