@@ -1,6 +1,7 @@
 // A later start hands its address to the running copy: the page opens there
 // in a window of its own, in front of the main window and with the focus,
 // though the user was working in the main window.
+#include <gio/gio.h>
 #include <sys/wait.h>
 
 #include "GuiFixture.h"
@@ -41,6 +42,12 @@ TEST_F(HandOver, ASecondStartsAddressOpensInTheActiveWindowInFront) {
     program.setEnv("DBUS_SESSION_BUS_ADDRESS", bus.address());
     SingleInstance running(program.folder().string());
     ASSERT_FALSE(running.anotherCopyRuns());
+    // The bus goes with this test; its shared connection would otherwise end
+    // the whole test program with SIGTERM when it closes.
+    if (GDBusConnection* c = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr)) {
+        g_dbus_connection_set_exit_on_close(c, FALSE);
+        g_object_unref(c);
+    }
     running.onAddresses = [&](const std::vector<std::string>& addresses,
                               const std::string& startupId) {
         app_->openAddresses(addresses, startupId);
