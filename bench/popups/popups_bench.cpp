@@ -58,15 +58,14 @@ int main(int argc, char** argv) {
     tp::installStyleSheet();
     tp::configureWebEngine();
 
-    std::ofstream(folder + "/page.html")
-        << "<html><head><title>Loop</title></head><body><script>"
-           "window.onload = function() {"
-           "  for (var n = 1; n <= "
-        << requests
-        << "; n++) window.open('popup.html?' + n);"
-           "  document.title = 'Done';"
-           "};"
-           "</script></body></html>";
+    std::ofstream(folder + "/page.html") << "<html><head><title>Loop</title></head><body><script>"
+                                            "window.onload = function() {"
+                                            "  for (var n = 1; n <= "
+                                         << requests
+                                         << "; n++) window.open('popup.html?' + n);"
+                                            "  document.title = 'Done';"
+                                            "};"
+                                            "</script></body></html>";
     {
         std::ofstream settings(folder + "/tetrapane.ini");
         settings << "[Form1]\nMostrarVentanaAyuda=0\nWindowState=0\nWidth=1000\nHeight=700\n"

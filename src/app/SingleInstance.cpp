@@ -55,9 +55,8 @@ int onCommandLine(GApplication*, GApplicationCommandLine* commandLine, gpointer 
 
 SingleInstance::SingleInstance(const std::string& settingsFolder) {
     const std::string id = instanceIdFor(settingsFolder);
-    app_ = g_application_new(
-        id.c_str(), GApplicationFlags(G_APPLICATION_HANDLES_COMMAND_LINE |
-                                      G_APPLICATION_SEND_ENVIRONMENT));
+    app_ = g_application_new(id.c_str(), GApplicationFlags(G_APPLICATION_HANDLES_COMMAND_LINE |
+                                                           G_APPLICATION_SEND_ENVIRONMENT));
     g_signal_connect(app_, "command-line", G_CALLBACK(onCommandLine), this);
     GError* error = nullptr;
     // With no session bus GIO registers us as a copy of our own, which is

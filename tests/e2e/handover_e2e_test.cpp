@@ -68,7 +68,8 @@ TEST_F(HandOver, ASecondStartsAddressOpensInTheActiveWindowInFront) {
         30000));
     EXPECT_TRUE(pumpUntil([&] { return opened->is_active(); }, 5000)) << "it has the focus";
     EXPECT_FALSE(form().is_active());
-    EXPECT_TRUE(stackedAbove(opened->get_window()->gobj(), form().get_window()->gobj())) << "it stands in front";
+    EXPECT_TRUE(stackedAbove(opened->get_window()->gobj(), form().get_window()->gobj()))
+        << "it stands in front";
     running.onAddresses = nullptr;
 }
 

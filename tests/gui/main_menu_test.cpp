@@ -153,7 +153,8 @@ TEST_F(MainMenuTest, EachLogoClickOpensOneMoreWindowAndTheLinkTheDonationPage) {
     ASSERT_NE(form().LastDetachedWindow, nullptr);
     EXPECT_TRUE(pumpUntil([this] {
         auto& b = dynamic_cast<FakeBrowser&>(form().LastDetachedWindow->pane()->browser());
-        return !b.navigations.empty() && b.navigations.back() == "http://" + kMakerHost + "/eng/donors.htm";
+        return !b.navigations.empty() &&
+               b.navigations.back() == "http://" + kMakerHost + "/eng/donors.htm";
     }));
     EXPECT_EQ(form().LastDetachedWindow->pane()->addressEntry().get_text(), "")
         << "no address-box text";
