@@ -91,7 +91,6 @@ class MainWindow : public Gtk::Window, public PaneHost, public DetachedWindowHos
     void togglePopupBlocker();
     void showBlockedPopups();
     PopupBlocker& popupBlocker() { return popupBlocker_; }
-    const NavigationRecord& paneNavigation(int pane) const { return paneNavigations_.at(pane - 1); }
     // Empties the blocked list and resets the counter text (the dialog's
     // "Clear list"), whether the blocker is on or off.
     void clearBlockedList();
