@@ -42,12 +42,15 @@ class RealPopups : public GuiTest {
                     "window.onload = function() { window.open('/popup.html');"
                     " window.open('/popup2.html'); window.open(); };</script></body></html>"});
         server.add("/popup2.html", {colourPage("Popup two", "#ddeeff")});
-        // A page-wide button that opens the popup when clicked.
+        // A page-wide button that opens the popup when clicked, and a frame
+        // that loads by itself, so the page's latest navigation is one the
+        // user did not ask for.
         server.add("/button.html",
                    {"<html><head><title>Button</title><style>html,body{margin:0;height:100%}"
                     "button{display:block;width:100%;height:100%;background:#eeddcc}</style>"
                     "</head><body><button onclick=\"window.open('/popup.html')\">open</button>"
-                    "</body></html>"});
+                    "<iframe src=\"/frame.html\" style=\"position:fixed;bottom:0;height:8px\">"
+                    "</iframe></body></html>"});
     }
     void start(bool blockerOn, const std::string& page) {
         writeSettings(
@@ -149,6 +152,7 @@ TEST_F(RealPopups, WithTheBlockerOffThePopupOpensInADetachedWindowAndSeesItsOpen
 TEST_F(RealPopups, ARealClickOnAButtonThatCallsWindowOpenOpensItWithTheBlockerOn) {
     start(true, "/button.html");
     ASSERT_TRUE(paneTitle("Button"));
+    ASSERT_TRUE(pumpUntil([&] { return server.count("/frame.html") == 1; }, 10000));
     pump(300);
     Pointer pointer;
     ASSERT_TRUE(pointer.ok());
