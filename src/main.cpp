@@ -34,8 +34,9 @@ int main(int argc, char** argv) {
         for (int i = 1; i < argc; ++i)
             addresses.push_back(tp::commandLineAddress(argv[i], Glib::get_current_dir()));
         app.openAddresses(addresses);
-        instance.onAddresses = [&app](const std::vector<std::string>& more) {
-            app.openAddresses(more);
+        instance.onAddresses = [&app](const std::vector<std::string>& more,
+                                      const std::string& startupId) {
+            app.openAddresses(more, startupId);
         };
         app.run();
         instance.onAddresses = nullptr;

@@ -1,12 +1,13 @@
 // The popup blocker under a page that asks for windows in a loop: Tetrapane's
 // own main window with the real engine, the blocker on, pane 1 showing a page
-// that navigates its frame and then calls window.open, again and again (each
-// request follows a navigation the user did not ask for, so each is blocked).
+// whose load handler calls window.open again and again, with no click of the
+// user's behind any of them, so every one is blocked.
 //
 //   popups_bench FOLDER [requests]
 //
 // Prints the time until the last block is recorded, the longest gap between
-// two ticks of a 10 ms main-loop timer while it runs, and the time for the
+// two ticks of a 10 ms main-loop timer while it runs, the windows opened (none
+// is right), how many lines name the popup's own address, and the time for the
 // blocked-popups dialog to show all its lines afterwards.
 #include <gtkmm.h>
 
@@ -22,7 +23,8 @@
 #include "browser/WebKitBrowser.h"
 #include "platform/EventLoop.h"
 #include "platform/Paths.h"
-#include "popups/BlockedPopupsDialog.h"
+#include "windows/BlockedPopupsDialog.h"
+#include "windows/PopupBlocker.h"
 
 namespace {
 
@@ -56,16 +58,14 @@ int main(int argc, char** argv) {
     tp::installStyleSheet();
     tp::configureWebEngine();
 
-    std::ofstream(folder + "/frame.html") << "<html><body>frame</body></html>";
-    std::ofstream(folder + "/page.html")
-        << "<html><head><title>Loop</title></head><body><iframe id=f></iframe><script>"
-           "var n = 0, f = document.getElementById('f');"
-           "f.onload = function() { if (n == 0) return; window.open('popup.html?' + n);"
-           "  if (n < "
-        << requests
-        << ") { n++; f.src = 'frame.html?' + n; } else document.title = 'Done'; };"
-           "window.onload = function() { n = 1; f.src = 'frame.html?1'; };"
-           "</script></body></html>";
+    std::ofstream(folder + "/page.html") << "<html><head><title>Loop</title></head><body><script>"
+                                            "window.onload = function() {"
+                                            "  for (var n = 1; n <= "
+                                         << requests
+                                         << "; n++) window.open('popup.html?' + n);"
+                                            "  document.title = 'Done';"
+                                            "};"
+                                            "</script></body></html>";
     {
         std::ofstream settings(folder + "/tetrapane.ini");
         settings << "[Form1]\nMostrarVentanaAyuda=0\nWindowState=0\nWidth=1000\nHeight=700\n"
@@ -104,8 +104,11 @@ int main(int argc, char** argv) {
     dialog.show();
     while (g_main_context_pending(nullptr)) g_main_context_iteration(nullptr, FALSE);
     const double dialogMs = msSince(shown);
-    std::printf("requests %d blocked %zu windows_opened %zu\n", requests,
-                main.popupBlocker().lines().size(), main.detachedWindows().size());
+    std::size_t ownAddress = 0;
+    for (const std::string& line : main.popupBlocker().lines())
+        if (tp::addressOfBlockedLine(line).find("/popup.html?") != std::string::npos) ++ownAddress;
+    std::printf("requests %d blocked %zu windows_opened %zu listed_as_popup %zu\n", requests,
+                main.popupBlocker().lines().size(), main.detachedWindows().size(), ownAddress);
     std::printf(
         "first_to_last_block_ms %.0f longest_stall_ms %.1f dialog_rows %zu dialog_show_ms "
         "%.1f\n",

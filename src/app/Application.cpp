@@ -7,13 +7,14 @@
 #include "app/Constants.h"
 #include "app/ImageStore.h"
 #include "app/MainWindow.h"
+#include "app/MakerSite.h"
 #include "favorites/ConfigurationDialog.h"
 #include "info/AboutBox.h"
 #include "info/HelpWindow.h"
 #include "platform/CloseSignals.h"
 #include "platform/StyleSheet.h"
-#include "popups/BlockedPopupsDialog.h"
-#include "popups/DetachedWindow.h"
+#include "windows/BlockedPopupsDialog.h"
+#include "windows/DetachedWindow.h"
 
 namespace tp {
 
@@ -78,7 +79,7 @@ void Application::start() {
     });
     windows_.about.setMaker([this] {
         Owned& o = *owned_;
-        o.about = std::make_unique<AboutBox>(kAboutVersion, kMakerHost,
+        o.about = std::make_unique<AboutBox>(kAboutVersion, makerSiteName(),
                                              [main = o.main.get()] { main->OpenMakerSite(); });
         return o.about.get();
     });
@@ -92,14 +93,15 @@ void Application::start() {
     openAddresses(std::exchange(startAddresses_, {}));
 }
 
-void Application::openAddresses(const std::vector<std::string>& addresses) {
+void Application::openAddresses(const std::vector<std::string>& addresses,
+                                const std::string& startupId) {
     MainWindow* main = owned_->main.get();
     if (!main) {
         startAddresses_.insert(startAddresses_.end(), addresses.begin(), addresses.end());
         return;
     }
-    for (const std::string& address : addresses) main->openInDetachedWindow(address);
-    main->present();
+    // The windows the user asked for, not the main window, end up in front.
+    main->openHandedOver(addresses, startupId);
 }
 
 void Application::run() {

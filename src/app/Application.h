@@ -25,8 +25,11 @@ public:
 
     // Addresses from the command line: each opens in a new detached window,
     // as start-up pages do; before start() they wait for the main window's
-    // first showing. The main window comes to the front.
-    void openAddresses(const std::vector<std::string>& addresses);
+    // first showing. The last of them comes to the front (the main window
+    // when there are none), presented with the time of the start that gave
+    // them (`startupId`: a later start's start-up notification, if any).
+    void openAddresses(const std::vector<std::string>& addresses,
+                       const std::string& startupId = {});
 
   private:
     struct Owned;

@@ -10,12 +10,11 @@ inline constexpr const char* kMainCaption = "Zeredezu Tetrapane";
 inline constexpr const char* kVersionLabel = "6.0";
 inline constexpr const char* kAboutVersion = "6.2";
 
-// The maker's web server; a packager sets it at build time.
+// The maker's web server; a packager sets it at build time. Addresses on it
+// come from app/MakerSite, which also heeds the environment.
 #ifndef TETRAPANE_MAKER_HOST
 #define TETRAPANE_MAKER_HOST "www.zeredezu.example"
 #endif
 inline const std::string kMakerHost = TETRAPANE_MAKER_HOST;
-inline const std::string kMakerSite = "http://" + kMakerHost + "/";
-inline const std::string kDonationPage = "http://" + kMakerHost + "/eng/donors.htm";
 
 }  // namespace tp

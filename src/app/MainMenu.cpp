@@ -3,6 +3,7 @@
 #include "app/AppWindows.h"
 #include "app/Constants.h"
 #include "app/MainWindow.h"
+#include "app/MakerSite.h"
 #include "app/SecurityWindow.h"
 #include "browser/WebKitBrowser.h"
 #include "info/AboutBox.h"
@@ -10,7 +11,7 @@
 #include "platform/Dialogs.h"
 #include "platform/ImageButton.h"
 #include "platform/WidgetPointer.h"
-#include "popups/BlockedPopupsDialog.h"
+#include "windows/BlockedPopupsDialog.h"
 
 namespace tp {
 
@@ -102,7 +103,7 @@ void MainMenu::showHelp() {
 }
 
 void MainMenu::contact() {
-    if (dialogs().messageBox(contactQuestion(kMakerHost, kMakerHost), "Confirmation",
+    if (dialogs().messageBox(contactQuestion(makerSiteName(), makerSiteName()), "Confirmation",
                              Buttons::YesNo, Icon::Warning) == Answer::Yes)
         main_.OpenMakerSite();
 }
@@ -134,8 +135,8 @@ void MainWindow::connectMakerLinks() {
         });
     };
     link(donateLinkBox_, "Donate to...",
-         [this] { OpenDetachedWindow(kMakerHost, "", donationAddress_); });
-    link(makerLogoBox_, kMakerHost, [this] { OpenMakerSite(); });
+         [this] { OpenDetachedWindow(makerSiteName(), "", donationAddress_); });
+    link(makerLogoBox_, makerSiteName(), [this] { OpenMakerSite(); });
 }
 
 }  // namespace tp

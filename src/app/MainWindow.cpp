@@ -7,6 +7,7 @@
 #include "app/EnglishTexts.h"
 #include "app/ImageStore.h"
 #include "app/MainMenu.h"
+#include "app/MakerSite.h"
 #include "info/HelpWindow.h"
 #include "pane/EditMenu.h"
 #include "platform/Artwork.h"
@@ -212,7 +213,7 @@ void MainWindow::ApplyEnglishTexts() {
                 if (auto* image = dynamic_cast<Gtk::Image*>(child))
                     image->set(artwork("securezone"));
     }
-    donationAddress_ = kDonationPage;
+    donationAddress_ = makerDonationPage();
 }
 
 void MainWindow::onCreate() {

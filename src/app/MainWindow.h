@@ -3,8 +3,10 @@
 #include <gtkmm.h>
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,10 +20,10 @@
 #include "platform/ImageButton.h"
 #include "platform/Paths.h"
 #include "platform/WindowTable.h"
-#include "popups/DetachedWindow.h"
-#include "popups/DetachedWindowHost.h"
-#include "popups/PopupBlocker.h"
-#include "popups/WindowTaskbar.h"
+#include "windows/DetachedWindow.h"
+#include "windows/DetachedWindowHost.h"
+#include "windows/PopupBlocker.h"
+#include "windows/WindowTaskbar.h"
 
 namespace tp {
 
@@ -41,6 +43,13 @@ struct DetachedOpening {
     // False when the engine loads the requested page into the supplied
     // browser itself: the window must not be sent elsewhere then.
     bool loadAddress = true;
+    // Set when the user asked for the window: the time stamp of that action,
+    // with which it comes to the front and takes the focus. Windows the
+    // program opens by itself (the start-up pages) have none.
+    std::optional<std::uint32_t> userTime;
+    // The start-up notification of the start that asked for the window, so
+    // the desktop knows the start has ended.
+    std::string startupId;
 };
 
 // The main window: top bar, the four panes in the pane area with the star
@@ -82,7 +91,6 @@ class MainWindow : public Gtk::Window, public PaneHost, public DetachedWindowHos
     void togglePopupBlocker();
     void showBlockedPopups();
     PopupBlocker& popupBlocker() { return popupBlocker_; }
-    const NavigationRecord& paneNavigation(int pane) const { return paneNavigations_.at(pane - 1); }
     // Empties the blocked list and resets the counter text (the dialog's
     // "Clear list"), whether the blocker is on or off.
     void clearBlockedList();
@@ -130,7 +138,8 @@ class MainWindow : public Gtk::Window, public PaneHost, public DetachedWindowHos
     void LayoutTaskbar();
     // Opens a detached window with its taskbar button. An empty address-box
     // text leaves the box alone. Returns the window's handle, or 0 when the
-    // window was closed again while it was being opened.
+    // window was closed again while it was being opened. Without an opening
+    // the window is one the user asked for just now.
     WindowHandle OpenDetachedWindow(const std::string& label, const std::string& addressText,
                                     const std::string& address);
     WindowHandle OpenDetachedWindow(const std::string& label, const std::string& addressText,
@@ -148,6 +157,10 @@ class MainWindow : public Gtk::Window, public PaneHost, public DetachedWindowHos
     // An address from the command line or a link the user asked to open
     // apart, in a new detached window; tests watch the requests here.
     void openInDetachedWindow(const std::string& address);
+    // Addresses a later start handed over, each in a new window; the last one
+    // (or this window, when there are none) comes to the front with the
+    // time of that start (`startupId`: its start-up notification, if any).
+    void openHandedOver(const std::vector<std::string>& addresses, const std::string& startupId);
     std::function<void(const std::string& address)> detachedWindowRequested;
     // The main menu (PopupMenuPrincipal).
     MainMenu& mainMenu() { return *mainMenu_; }
@@ -193,7 +206,7 @@ class MainWindow : public Gtk::Window, public PaneHost, public DetachedWindowHos
     void showFavoritesFor(WindowHandle handle) override;
     std::string chosenFavoriteAddress() override;
     void fillFavoriteFields(const std::string& title, const std::string& address) override;
-    void detachedNewWindow(BrowserControl& asking, NavigationRecord& record,
+    void detachedNewWindow(BrowserControl& asking, const NavigationRecord& record,
                            NewWindowRequest& request) override;
 
   protected:
@@ -218,7 +231,11 @@ class MainWindow : public Gtk::Window, public PaneHost, public DetachedWindowHos
     void showPopupBlockerState();
     void buildPopupBlocker();
     void connectPopupBlocker(int pane);
-    void onNewWindow(BrowserControl& asking, NavigationRecord& record, NewWindowRequest& request);
+    void onNewWindow(BrowserControl& asking, const NavigationRecord& record,
+                     NewWindowRequest& request);
+    void showNewBlock();
+    // A window about to be shown moves off the spot of another one shown there.
+    void placeApartFromOthers(DetachedWindow& window);
     void onBlinkTick();
     void showCounterOpaque(bool opaque);
     void nameBlockerControls();

@@ -3,10 +3,10 @@
 #include <glib-unix.h>
 
 #include <algorithm>
-#include <cstdlib>
 
 #include "app/Constants.h"
 #include "app/MainWindow.h"
+#include "app/MakerSite.h"
 #include "info/AnnouncementFeed.h"
 #include "net/NetError.h"
 #include "platform/Dialogs.h"
@@ -53,7 +53,7 @@ class GlibWaitHook final : public net::WaitHook {
 }  // namespace
 
 void MainWindow::FetchAnnouncements() {
-    const MakerServer server = makerServer(kMakerHost, std::getenv("TETRAPANE_MAKER_HOST"));
+    const MakerServer server = makerSite();
     // A build that names no real server must not greet its user with an error.
     if (!server.reachable()) return;
     try {
@@ -81,8 +81,10 @@ void MainWindow::applyAnnouncements() {
             pane(n).hideBanner();
         }
     }
+    // The start-up window opens as the program starts, not at the user's word.
     if (plan.window)
-        OpenDetachedWindow(plan.window->text, plan.window->address, plan.window->address);
+        OpenDetachedWindow(plan.window->text, plan.window->address, plan.window->address,
+                           DetachedOpening{});
 }
 
 void MainWindow::openAnnouncement(int n) {

@@ -8,7 +8,8 @@
 #include "platform/ImageButton.h"
 #include "platform/WidgetLookup.h"
 #include "platform/WidgetPointer.h"
-#include "popups/BlockedPopupsDialog.h"
+#include "platform/WindowFront.h"
+#include "windows/BlockedPopupsDialog.h"
 
 namespace tp {
 
@@ -59,46 +60,34 @@ void MainWindow::buildPopupBlocker() {
 
 void MainWindow::connectPopupBlocker(int n) {
     BrowserControl& b = pane(n).browser();
-    Pane& p = pane(n);
-    // The status label as the pane shows it when the navigation starts.
-    b.BeforeNavigate2.connect([this, n, &p](const std::string& url) {
-        recordNavigation(paneNavigations_[n - 1], url, p.statusLabel().get_text());
-    });
+    b.BeforeNavigate2.connect(
+        [this, n](const std::string& url) { recordNavigation(paneNavigations_[n - 1], url); });
     b.NewWindow2.connect([this, n, &b](NewWindowRequest& request) {
         onNewWindow(b, paneNavigations_[n - 1], request);
     });
 }
 
-void MainWindow::detachedNewWindow(BrowserControl& asking, NavigationRecord& record,
+void MainWindow::detachedNewWindow(BrowserControl& asking, const NavigationRecord& record,
                                    NewWindowRequest& request) {
     // The blocker applies to detached windows too, with the main window's
     // switch: a popup that was let through is no way around it.
     onNewWindow(asking, record, request);
 }
 
-void MainWindow::onNewWindow(BrowserControl& asking, NavigationRecord& record,
+void MainWindow::onNewWindow(BrowserControl& asking, const NavigationRecord& record,
                              NewWindowRequest& request) {
     request.cancel = false;
     request.host = nullptr;
-    const std::string current = asking.LocationURL();
-    if (popupBlocker_.decide(NoPopupActive, record, current, localNow()) ==
+    const WindowRequest asked{request.url, request.userGesture};
+    if (popupBlocker_.decide(NoPopupActive, asked, record, localNow()) ==
         PopupBlocker::Outcome::Blocked) {
         // A blocked request opens no window at all: a copy of the asking page
         // in a new window would only ask again from there.
         request.cancel = true;
-        blockedCounter_.set_text(popupBlocker_.counter());
-        nameBlockerControls();
-        blinkTimer_.disconnect();
-        blinkTimer_ = Glib::signal_timeout().connect(
-            [this] {
-                onBlinkTick();
-                return popupBlocker_.blink().running();
-            },
-            Blink::kIntervalMs);
-        if (windows_.blockedPopups && windows_.blockedPopups->get_visible())
-            windows_.blockedPopups->refresh();
+        showNewBlock();
         return;
     }
+    const std::string current = asking.LocationURL();
     // The engine waits for the browser that hosts the new page: one made
     // related to the asking one, so the page it loads there is the requested
     // one and the two pages can script each other.
@@ -106,8 +95,26 @@ void MainWindow::onNewWindow(BrowserControl& asking, NavigationRecord& record,
     opening.browser = browsers_.createRelated(asking);
     BrowserControl* hosted = opening.browser.get();
     opening.loadAddress = false;
+    // A popup the user's click made comes to the front at once.
+    if (request.userGesture) opening.userTime = userActionTime();
     // A window closed again while it opened took its browser with it.
     if (OpenDetachedWindow(current, current, current, std::move(opening))) request.host = hosted;
+}
+
+void MainWindow::showNewBlock() {
+    blockedCounter_.set_text(popupBlocker_.counter());
+    nameBlockerControls();
+    // One timer for the blink, restarted by each block; a page asking in a
+    // loop must not pile up timers.
+    blinkTimer_.disconnect();
+    blinkTimer_ = Glib::signal_timeout().connect(
+        [this] {
+            onBlinkTick();
+            return popupBlocker_.blink().running();
+        },
+        Blink::kIntervalMs);
+    if (windows_.blockedPopups && windows_.blockedPopups->get_visible())
+        windows_.blockedPopups->refresh();
 }
 
 void MainWindow::onBlinkTick() { showCounterOpaque(popupBlocker_.blink().tick()); }

@@ -4,11 +4,14 @@
 
 #include "app/Constants.h"
 #include "app/MainWindow.h"
+#include "app/MakerSite.h"
 #include "app/Settings.h"
 #include "platform/Dialogs.h"
 #include "platform/EventLoop.h"
 #include "platform/TextUtil.h"
-#include "popups/TaskbarRules.h"
+#include "platform/WindowFront.h"
+#include "windows/TaskbarRules.h"
+#include "windows/WindowPlacement.h"
 
 namespace tp {
 
@@ -24,7 +27,9 @@ void MainWindow::buildTaskbar() {
 WindowHandle MainWindow::OpenDetachedWindow(const std::string& label,
                                             const std::string& addressText,
                                             const std::string& address) {
-    return OpenDetachedWindow(label, addressText, address, DetachedOpening{});
+    DetachedOpening opening;
+    opening.userTime = userActionTime();
+    return OpenDetachedWindow(label, addressText, address, std::move(opening));
 }
 
 WindowHandle MainWindow::OpenDetachedWindow(const std::string& label,
@@ -47,15 +52,40 @@ WindowHandle MainWindow::OpenDetachedWindow(const std::string& label,
     DetachedWindow* window = detachedWindow(handle);
     if (!window) return 0;
     if (opening.beforeShow) opening.beforeShow(*window);
+    placeApartFromOthers(*window);
+    if (!opening.startupId.empty())
+        gtk_window_set_startup_id(window->gobj(), opening.startupId.c_str());
     window->show();
     if (opening.afterShow) opening.afterShow(*window);
     window = detachedWindow(handle);
     if (!window || !window->pane()) return 0;
     if (!addressText.empty()) window->pane()->addressBox().setText(addressText);
     if (opening.loadAddress) window->pane()->browser().Navigate(address);
-    window->present();
+    // With the time of the user's action the window manager lets the window
+    // take the focus; without one it may open behind the window in use.
+    if (opening.userTime)
+        window->present(*opening.userTime);
+    else
+        window->present();
     LayoutTaskbar();
     return detachedWindow(handle) ? handle : 0;
+}
+
+void MainWindow::placeApartFromOthers(DetachedWindow& window) {
+    // Every new window would open at the same place, hiding the one before.
+    std::vector<WindowSpot> taken;
+    for (DetachedWindow* other : detachedWindows()) {
+        if (other == &window || !other->get_visible()) continue;
+        WindowSpot spot;
+        other->get_position(spot.x, spot.y);
+        taken.push_back(spot);
+    }
+    WindowSpot wanted;
+    window.get_position(wanted.x, wanted.y);
+    const WindowSpot spot = cascadeSpot(wanted, taken);
+    if (spot == wanted) return;
+    window.set_position(Gtk::WIN_POS_NONE);
+    window.move(spot.x, spot.y);
 }
 
 void MainWindow::DrawTaskbarLabel(TaskbarButton& button, const std::string& text) {
@@ -77,7 +107,7 @@ void MainWindow::layoutTaskbarSoon() {
     });
 }
 
-void MainWindow::OpenMakerSite() { OpenDetachedWindow(kMakerHost, "", kMakerSite); }
+void MainWindow::OpenMakerSite() { OpenDetachedWindow(makerSiteName(), "", makerHomePage()); }
 
 DetachedWindow* MainWindow::detachedWindow(WindowHandle handle) {
     for (auto& w : detachedWindows_)

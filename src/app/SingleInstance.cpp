@@ -44,7 +44,10 @@ int onCommandLine(GApplication*, GApplicationCommandLine* commandLine, gpointer 
     for (int i = 1; i < argc; ++i)
         addresses.push_back(commandLineAddress(argv[i], cwd ? cwd : "/"));
     g_strfreev(argv);
-    if (instance->onAddresses) instance->onAddresses(addresses);
+    // A launcher that shows start-up feedback passes its id in the
+    // environment; the window we show for this start ends that feedback.
+    const gchar* startupId = g_application_command_line_getenv(commandLine, "DESKTOP_STARTUP_ID");
+    if (instance->onAddresses) instance->onAddresses(addresses, startupId ? startupId : "");
     return 0;
 }
 
@@ -52,7 +55,8 @@ int onCommandLine(GApplication*, GApplicationCommandLine* commandLine, gpointer 
 
 SingleInstance::SingleInstance(const std::string& settingsFolder) {
     const std::string id = instanceIdFor(settingsFolder);
-    app_ = g_application_new(id.c_str(), G_APPLICATION_HANDLES_COMMAND_LINE);
+    app_ = g_application_new(id.c_str(), GApplicationFlags(G_APPLICATION_HANDLES_COMMAND_LINE |
+                                                           G_APPLICATION_SEND_ENVIRONMENT));
     g_signal_connect(app_, "command-line", G_CALLBACK(onCommandLine), this);
     GError* error = nullptr;
     // With no session bus GIO registers us as a copy of our own, which is

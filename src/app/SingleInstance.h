@@ -26,8 +26,10 @@ class SingleInstance {
     int handOver(int argc, char** argv);
 
     // In the running copy: a later start's addresses, already made absolute
-    // where they name local files.
-    std::function<void(const std::vector<std::string>& addresses)> onAddresses;
+    // where they name local files, and that start's start-up notification
+    // id (empty when it was started without one).
+    std::function<void(const std::vector<std::string>& addresses, const std::string& startupId)>
+        onAddresses;
 
   private:
     GApplication* app_ = nullptr;

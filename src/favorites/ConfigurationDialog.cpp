@@ -99,6 +99,9 @@ ConfigurationDialog::ConfigurationDialog(const Paths& paths, ConfigurationHost& 
             std::make_unique<AddressBox>(numbered("ComboBox", i + 1), host_.typedHistory());
         AddressBox& combo = *combos_[i];
         combo.set_hexpand(true);
+        // The boxes stand one under the other: a list dropped open by typing
+        // would cover the next ones and take the click meant for them.
+        combo.setListOpensOnTyping(false);
         const int pane = i % 4 + 1;
         combo.entry().get_accessible()->set_name(
             (i < 4 ? "Home page of browser " : "Search page of browser ") + std::to_string(pane));

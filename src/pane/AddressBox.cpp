@@ -265,6 +265,29 @@ void AddressBox::pick(int index) {
 }
 
 bool AddressBox::onKeyPress(GdkEventKey* event) {
+    if (!listOpensOnTyping_ && !isListOpen()) {
+        // Only Alt+Down drops the list. The other list keys do nothing then
+        // (the field keeps the focus, as a combo box's does); the rest are
+        // the field's.
+        switch (event->keyval) {
+            case GDK_KEY_Down:
+            case GDK_KEY_KP_Down:
+                if (event->state & GDK_MOD1_MASK) openList();
+                return true;
+            case GDK_KEY_Up:
+            case GDK_KEY_KP_Up:
+            case GDK_KEY_Page_Down:
+            case GDK_KEY_Page_Up:
+                return true;
+            case GDK_KEY_Return:
+            case GDK_KEY_KP_Enter:
+            case GDK_KEY_ISO_Enter:
+            case GDK_KEY_Escape:
+                break;
+            default:
+                return false;
+        }
+    }
     switch (event->keyval) {
         case GDK_KEY_Return:
         case GDK_KEY_KP_Enter:
@@ -292,7 +315,7 @@ bool AddressBox::onKeyPress(GdkEventKey* event) {
             return true;
         default:
             // Every other key opens the list and then reaches the field.
-            openList();
+            if (listOpensOnTyping_) openList();
             return false;
     }
 }

@@ -36,6 +36,12 @@ class AddressBox : public Gtk::Box {
     // Picks the entry at `index` as a click in the list does.
     void pick(int index);
 
+    // Whether typing opens the list (a pane's box, where the list shows
+    // where the typed text falls). Off, the list opens from the arrow button
+    // or Alt+Down only, as a toolkit combo box's does: a list dropped over
+    // the fields below would take the click meant for them.
+    void setListOpensOnTyping(bool opens) { listOpensOnTyping_ = opens; }
+
     // Entries the list offers after the typed history (the searcher boxes'
     // well-known engines).
     void setSuggestions(std::vector<std::string> suggestions);
@@ -70,6 +76,7 @@ class AddressBox : public Gtk::Box {
     };
 
     HistoryModel& model_;
+    bool listOpensOnTyping_ = true;
     std::vector<std::string> suggestions_;
     Gtk::Entry entry_;
     Gtk::Button arrow_;

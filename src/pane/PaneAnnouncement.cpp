@@ -41,6 +41,11 @@ void Pane::showAnnouncement(const std::string& text, std::function<void()> onCli
         announcementText_.set_ellipsize(Pango::ELLIPSIZE_END);
         announcementBar_.signal_button_release_event().connect([this](GdkEventButton* e) {
             if (e->button != 1) return false;
+            // The "X" inside the bar lets its click go on up to here: that
+            // click only closes the bar.
+            GtkWidget* origin = gtk_get_event_widget(reinterpret_cast<GdkEvent*>(e));
+            GtkWidget* close = GTK_WIDGET(announcementClose_.gobj());
+            if (origin && (origin == close || gtk_widget_is_ancestor(origin, close))) return false;
             if (onAnnouncementClick_) onAnnouncementClick_();
             return true;
         });

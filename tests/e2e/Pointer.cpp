@@ -2,6 +2,7 @@
 
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
+#include <gdk/gdkx.h>
 
 #include <chrono>
 #include <thread>
@@ -24,6 +25,30 @@ void Pointer::button(bool down, unsigned number) {
     XTestFakeButtonEvent(display_, number, down ? True : False, CurrentTime);
     XSync(display_, False);
     std::this_thread::sleep_for(std::chrono::milliseconds(30));
+}
+
+}  // namespace tp::test
+
+namespace tp::test {
+
+bool stackedAbove(GdkWindow* upperWindow, GdkWindow* lowerWindow) {
+    const Window upper = gdk_x11_window_get_xid(upperWindow);
+    const Window lower = gdk_x11_window_get_xid(lowerWindow);
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) return false;
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+    int upperAt = -1, lowerAt = -1;
+    // The children of the root window come bottom first.
+    if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) {
+        for (unsigned i = 0; i < count; ++i) {
+            if (children[i] == upper) upperAt = static_cast<int>(i);
+            if (children[i] == lower) lowerAt = static_cast<int>(i);
+        }
+        XFree(children);
+    }
+    XCloseDisplay(display);
+    return upperAt >= 0 && lowerAt >= 0 && upperAt > lowerAt;
 }
 
 }  // namespace tp::test

@@ -1,6 +1,7 @@
 #pragma once
 
 struct _XDisplay;
+typedef struct _GdkWindow GdkWindow;
 
 namespace tp::test {
 
@@ -8,7 +9,7 @@ namespace tp::test {
 // user's mouse makes them. Kept apart from the toolkit headers, which clash
 // with Xlib's macros.
 class Pointer {
-public:
+  public:
     Pointer();
     ~Pointer();
     Pointer(const Pointer&) = delete;
@@ -18,8 +19,12 @@ public:
     void moveTo(int x, int y);
     void button(bool down, unsigned number = 1);
 
-private:
+  private:
     _XDisplay* display_;
 };
+
+// Whether top-level window `upper` stands above `lower` in the screen's
+// stacking order, as the user sees them.
+bool stackedAbove(GdkWindow* upper, GdkWindow* lower);
 
 }  // namespace tp::test

@@ -10,7 +10,7 @@
 #include "browser/WebKitBrowser.h"
 #include "platform/ImageButton.h"
 #include "platform/WidgetLookup.h"
-#include "popups/DetachedWindow.h"
+#include "windows/DetachedWindow.h"
 
 namespace tp::test {
 

@@ -9,8 +9,8 @@
 #include "app/MainWindow.h"
 #include "browser/WebKitBrowser.h"
 #include "info/AnnouncementFeed.h"
-#include "popups/DetachedWindow.h"
-#include "popups/WindowTaskbar.h"
+#include "windows/DetachedWindow.h"
+#include "windows/WindowTaskbar.h"
 
 namespace tp::test {
 

@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "InstalledProgram.h"
+#include "SessionBus.h"
 #include "app/SingleInstance.h"
 
 namespace fs = std::filesystem;
@@ -14,41 +15,6 @@ namespace fs = std::filesystem;
 namespace tp::test {
 
 namespace {
-
-// A session bus of our own for the length of a test (dbus-run-session keeps
-// it while its child, a sleeping shell, runs).
-class SessionBus {
-  public:
-    SessionBus() {
-        std::string tmpl = (fs::temp_directory_path() / "tp-bus-XXXXXX").string();
-        folder_ = ::mkdtemp(tmpl.data());
-        const std::string file = (folder_ / "address").string();
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            ::setpgid(0, 0);
-            const std::string script = "echo \"$DBUS_SESSION_BUS_ADDRESS\" > '" + file +
-                                       ".tmp' && mv '" + file + ".tmp' '" + file +
-                                       "' && exec sleep 300";
-            ::execlp("dbus-run-session", "dbus-run-session", "--", "sh", "-c", script.c_str(),
-                     static_cast<char*>(nullptr));
-            ::_exit(127);
-        }
-        ::setpgid(pid_, pid_);
-        waitFor([&] { return fs::exists(file); }, 10000);
-        std::ifstream(file) >> address_;
-    }
-    ~SessionBus() {
-        ::kill(-pid_, SIGTERM);
-        ::waitpid(pid_, nullptr, 0);
-        fs::remove_all(folder_);
-    }
-    const std::string& address() const { return address_; }
-
-  private:
-    fs::path folder_;
-    pid_t pid_ = 0;
-    std::string address_;
-};
 
 // Runs the event loop of this process until `pid` ends; its exit status or
 // -1 when it did not end in time.
@@ -100,7 +66,9 @@ TEST(SingleInstance, ASecondStartHandsItsAddressesToTheRunningCopyAndEndsWithZer
     SingleInstance running(program.folder().string());
     ASSERT_FALSE(running.anotherCopyRuns());
     std::vector<std::vector<std::string>> received;
-    running.onAddresses = [&](const std::vector<std::string>& a) { received.push_back(a); };
+    running.onAddresses = [&](const std::vector<std::string>& a, const std::string&) {
+        received.push_back(a);
+    };
 
     const pid_t second = program.launch({"http://127.0.0.1:9/one", "example.com"});
     EXPECT_EQ(pumpUntilExit(second, 20000), 0);

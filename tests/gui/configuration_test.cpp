@@ -212,6 +212,41 @@ TEST_F(Configuration, CurrentAndTheHintFollowTheUser) {
     });
 }
 
+TEST_F(Configuration, TypingNeverDropsABoxsListOnlyAltDownDoes) {
+    // With the list dropped by typing, the next click on a box below landed
+    // on a list entry instead.
+    host_.history.assign({"http://one.example/", "http://two.example/"});
+    show([&] {
+        for (const auto& [page, name] : {std::pair{ConfigurationDialog::HomePages, "ComboBox1"},
+                                         std::pair{ConfigurationDialog::Searchers, "ComboBox6"}}) {
+            SCOPED_TRACE(name);
+            dialog().selectPage(page);
+            pump();
+            auto& box = widget<AddressBox>(dialog(), name);
+            box.setText("");
+            box.entry().grab_focus();
+            pump();
+            typeKey(dialog(), GDK_KEY_h);
+            pump();
+            EXPECT_EQ(box.text(), "h") << "the key reaches the field";
+            EXPECT_FALSE(box.isListOpen());
+            typeKey(dialog(), GDK_KEY_Down);
+            pump();
+            EXPECT_FALSE(box.isListOpen());
+            // Checked at once: without a window manager the X focus follows
+            // the pointer, and a list that opens under it takes the focus.
+            typeKey(dialog(), GDK_KEY_Down, kAlt);
+            EXPECT_TRUE(box.isListOpen());
+            // Open, the arrows go through the list as in a pane's box: from
+            // the first entry that "h" starts, to the next.
+            typeKey(dialog(), GDK_KEY_Down);
+            EXPECT_EQ(box.text(), "http://two.example/");
+            typeKey(dialog(), GDK_KEY_Escape);
+            EXPECT_FALSE(box.isListOpen());
+        }
+    });
+}
+
 TEST_F(Configuration, DeleteHistoryAsksThenEmptiesEverythingAndTellsTheWindows) {
     host_.history.assign({"http://one.example/", "http://two.example/"});
     std::ofstream(fs::path(programFolder()) / "kTroVZ.pdi") << "http://one.example/\r\n";

@@ -7,9 +7,9 @@
 #include "app/MainWindow.h"
 #include "platform/ImageButton.h"
 #include "platform/WidgetLookup.h"
-#include "popups/DetachedWindow.h"
-#include "popups/TaskbarRules.h"
-#include "popups/WindowTaskbar.h"
+#include "windows/DetachedWindow.h"
+#include "windows/TaskbarRules.h"
+#include "windows/WindowTaskbar.h"
 
 namespace tp::test {
 
@@ -128,6 +128,31 @@ TEST_F(Detached, ACallerCanSupplyTheBrowserAndLeaveTheLoadToTheEngine) {
     EXPECT_TRUE(fake->navigations.empty()) << "the engine loads the requested page itself";
     EXPECT_EQ(window(h).pane()->addressBox().text(), "http://asker/");
     EXPECT_EQ(buttonOf(h).hint(), "http://asker/");
+}
+
+TEST_F(Detached, ANewWindowStepsOffOneStandingWhereItWouldOpen) {
+    startProgram();
+    auto spot = [&](WindowHandle h) {
+        pumpUntil([&] { return window(h).get_mapped(); });
+        pump(20);
+        std::pair<int, int> at;
+        window(h).get_position(at.first, at.second);
+        return at;
+    };
+    const WindowHandle first = open("http://127.0.0.1:9/1");
+    const WindowHandle second = open("http://127.0.0.1:9/2");
+    const WindowHandle third = open("http://127.0.0.1:9/3");
+    const auto [x, y] = spot(first);
+    EXPECT_EQ(spot(second), std::make_pair(x + 24, y + 24));
+    EXPECT_EQ(spot(third), std::make_pair(x + 48, y + 48));
+    // A closed window leaves its spot free for the next one.
+    WindowTable::sendMessage(second, WM_CLOSE);
+    pump(20);
+    EXPECT_EQ(spot(open("http://127.0.0.1:9/4")), std::make_pair(x + 24, y + 24));
+    // One moved by the user is no longer in the way.
+    window(first).move(x + 300, y + 100);
+    pumpUntil([&] { return spot(first) == std::make_pair(x + 300, y + 100); });
+    EXPECT_EQ(spot(open("http://127.0.0.1:9/5")), std::make_pair(x, y));
 }
 
 TEST_F(Detached, LongAddressIsCutOnTheFaceButWholeInTheHint) {

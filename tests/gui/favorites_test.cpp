@@ -11,7 +11,7 @@
 #include "platform/ImageButton.h"
 #include "platform/WidgetLookup.h"
 #include "platform/WindowTable.h"
-#include "popups/DetachedWindow.h"
+#include "windows/DetachedWindow.h"
 
 namespace fs = std::filesystem;
 

@@ -2,6 +2,7 @@
 #include <cstdlib>
 #include <map>
 
+#include "PointerEvents.h"
 #include "FeedFile.h"
 #include "GuiFixture.h"
 #include "TestHttpServer.h"
@@ -9,7 +10,7 @@
 #include "app/MainWindow.h"
 #include "info/AnnouncementFeed.h"
 #include "info/HelpWindow.h"
-#include "popups/WindowTaskbar.h"
+#include "windows/WindowTaskbar.h"
 
 namespace tp::test {
 
@@ -89,9 +90,12 @@ TEST_F(FeedTest, BarInPaneTwoBannerInPaneOneAndTheStartupWindow) {
                   "http://127.0.0.1:1/two");
     }
 
-    // Its "X" hides the bar; the banner strip stays.
-    form().pane(2).announcementClose().clicked();
+    // A click on its "X" hides the bar and opens nothing; the banner strip stays.
+    const std::size_t before = windows();
+    ASSERT_TRUE(clickWidget(form().pane(2).announcementClose()));
+    pump(20);
     EXPECT_FALSE(barShown(2));
+    EXPECT_EQ(windows(), before) << "the click must not reach the bar under the X";
     EXPECT_TRUE(form().pane(1).bannerStrip().get_visible());
 }
 

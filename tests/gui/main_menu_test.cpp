@@ -8,7 +8,7 @@
 #include "info/HelpWindow.h"
 #include "platform/ImageButton.h"
 #include "platform/WidgetLookup.h"
-#include "popups/BlockedPopupsDialog.h"
+#include "windows/BlockedPopupsDialog.h"
 
 namespace tp::test {
 
@@ -153,10 +153,54 @@ TEST_F(MainMenuTest, EachLogoClickOpensOneMoreWindowAndTheLinkTheDonationPage) {
     ASSERT_NE(form().LastDetachedWindow, nullptr);
     EXPECT_TRUE(pumpUntil([this] {
         auto& b = dynamic_cast<FakeBrowser&>(form().LastDetachedWindow->pane()->browser());
-        return !b.navigations.empty() && b.navigations.back() == kDonationPage;
+        return !b.navigations.empty() &&
+               b.navigations.back() == "http://" + kMakerHost + "/eng/donors.htm";
     }));
     EXPECT_EQ(form().LastDetachedWindow->pane()->addressEntry().get_text(), "")
         << "no address-box text";
+}
+
+// A maker host from the environment (a test server, a mirror) is the host of
+// every maker address, not of the announcement file alone.
+class MakerHostFromTheEnvironment : public MainMenuTest {
+  protected:
+    void SetUp() override {
+        // Under ".example": the announcement file is never fetched from it.
+        ::setenv("TETRAPANE_MAKER_HOST", "maker.example:8080", 1);
+        MainMenuTest::SetUp();
+    }
+    void TearDown() override { ::unsetenv("TETRAPANE_MAKER_HOST"); }
+    std::string lastWindowsAddress() {
+        std::string address;
+        pumpUntil([&] {
+            auto& b = dynamic_cast<FakeBrowser&>(form().LastDetachedWindow->pane()->browser());
+            if (!b.navigations.empty()) address = b.navigations.back();
+            return !address.empty();
+        });
+        return address;
+    }
+};
+
+TEST_F(MakerHostFromTheEnvironment, ContactLogoAndDonationLinkAllUseIt) {
+    const std::string host = "maker.example:8080";
+    dialogs_.answers = {Answer::Yes};
+    item("Contactar1").activate();
+    pump(50);
+    ASSERT_EQ(dialogs_.boxes.size(), 1u);
+    EXPECT_NE(dialogs_.boxes[0].text.find("visit \"" + host + "\""), std::string::npos)
+        << dialogs_.boxes[0].text;
+    EXPECT_EQ(lastWindowsAddress(), "http://" + host + "/");
+    EXPECT_EQ(form().taskbar().buttons().back()->hint(), host);
+
+    sendButton(parentBox("logofabricante"), GDK_BUTTON_RELEASE, 3, 3);
+    pump(20);
+    EXPECT_EQ(lastWindowsAddress(), "http://" + host + "/");
+    EXPECT_EQ(parentBox("logofabricante").get_tooltip_text(), host);
+
+    sendButton(parentBox("Label1"), GDK_BUTTON_RELEASE, 3, 3);
+    pump(20);
+    EXPECT_EQ(lastWindowsAddress(), "http://" + host + "/eng/donors.htm");
+    EXPECT_EQ(windows(), 3u);
 }
 
 }  // namespace tp::test

@@ -2,9 +2,9 @@
 #include "app/AppWindows.h"
 #include "app/MainWindow.h"
 #include "platform/WidgetLookup.h"
-#include "popups/BlockedPopupsDialog.h"
-#include "popups/DetachedWindow.h"
-#include "popups/WindowTaskbar.h"
+#include "windows/BlockedPopupsDialog.h"
+#include "windows/DetachedWindow.h"
+#include "windows/WindowTaskbar.h"
 
 namespace tp::test {
 
@@ -16,11 +16,12 @@ class Popups : public GuiTest {
             "NoPopUp=1\n");
         startProgram();
     }
-    // A page in `b` navigates a frame without a click, then asks for a window.
-    static NewWindowRequest unrequested(BrowserControl& b, const std::string& frame) {
-        b.BeforeNavigate2.emit(frame);
+    // A page in `b` asks for a window at `url`, by itself or (`gesture`)
+    // from the user's click or key.
+    static NewWindowRequest ask(BrowserControl& b, const std::string& url, bool gesture = false) {
         NewWindowRequest request;
-        request.url = "http://popup/";
+        request.url = url;
+        request.userGesture = gesture;
         b.NewWindow2.emit(request);
         return request;
     }
@@ -32,16 +33,17 @@ class Popups : public GuiTest {
     }
 };
 
-TEST_F(Popups, ABlockInPaneThreeRecordsItsAddressAndOpensNoWindow) {
+TEST_F(Popups, ABlockInPaneThreeRecordsTheAskedAddressAndOpensNoWindow) {
     browser(3).location = "http://page3/";
-    const NewWindowRequest request = unrequested(browser(3), "http://frame3/");
+    browser(3).BeforeNavigate2.emit("http://frame3/");
+    const NewWindowRequest request = ask(browser(3), "http://popup/");
     EXPECT_TRUE(request.cancel);
     EXPECT_EQ(request.host, nullptr);
     EXPECT_TRUE(form().detachedWindows().empty());
     EXPECT_FALSE(form().taskbar().strip().get_visible());
     ASSERT_EQ(form().popupBlocker().lines().size(), 1u);
     const std::string line = form().popupBlocker().lines()[0];
-    EXPECT_EQ(line.substr(22), "http://frame3/");
+    EXPECT_EQ(line.substr(22), "http://popup/") << "the popup's own address, not the frame's";
     EXPECT_EQ(line.substr(19, 3), " - ");
     EXPECT_EQ(counter().get_text(), "[1 Blocked][view list...]");
     EXPECT_TRUE(counterShown());
@@ -49,20 +51,22 @@ TEST_F(Popups, ABlockInPaneThreeRecordsItsAddressAndOpensNoWindow) {
     EXPECT_TRUE(pumpUntil([&] { return !form().popupBlocker().blink().running(); }));
     pump(150);
     EXPECT_FALSE(counter().get_style_context()->has_class("tp-opaque"));
-    // The request right after is let through.
-    const NewWindowRequest again = [&] {
-        NewWindowRequest r;
-        browser(3).NewWindow2.emit(r);
-        return r;
-    }();
-    EXPECT_FALSE(again.cancel);
-    EXPECT_EQ(form().detachedWindows().size(), 1u);
+    // Asking again right away gets nothing through either; a window without
+    // an address of its own is listed under the pane's latest navigation.
+    EXPECT_TRUE(ask(browser(3), "http://popup2/").cancel);
+    EXPECT_TRUE(ask(browser(3), "").cancel);
+    EXPECT_TRUE(form().detachedWindows().empty());
+    ASSERT_EQ(form().popupBlocker().lines().size(), 3u);
+    EXPECT_EQ(form().popupBlocker().lines()[1].substr(22), "http://popup2/");
+    EXPECT_EQ(form().popupBlocker().lines()[2].substr(22), "http://frame3/");
+    EXPECT_EQ(counter().get_text(), "[3 Blocked][view list...]");
 }
 
-TEST_F(Popups, ALetThroughRequestIsHostedInANewWindowThatLoadsNothingItself) {
+TEST_F(Popups, ARequestFromTheUsersClickIsHostedInANewWindowThatLoadsNothingItself) {
     browser(2).location = "http://page2/";
-    browser(2).StatusTextChange.emit("http://link/");
-    const NewWindowRequest request = unrequested(browser(2), "http://link/");
+    // Whatever the pane navigated last (a frame, unasked) does not matter.
+    browser(2).BeforeNavigate2.emit("http://frame/");
+    const NewWindowRequest request = ask(browser(2), "http://popup/", true);
     EXPECT_FALSE(request.cancel);
     ASSERT_EQ(form().detachedWindows().size(), 1u);
     DetachedWindow& w = *form().detachedWindows()[0];
@@ -76,18 +80,21 @@ TEST_F(Popups, ALetThroughRequestIsHostedInANewWindowThatLoadsNothingItself) {
     EXPECT_EQ(counter().get_text(), "[0 bloquedados][ver]");
 }
 
-TEST_F(Popups, ADetachedWindowsRequestIsJudgedByItsOwnNavigation) {
+TEST_F(Popups, ADetachedWindowsRequestsAreJudgedTheSameWay) {
     const WindowHandle h = form().OpenDetachedWindow("http://w/", "http://w/", "http://w/");
     auto& wb = dynamic_cast<FakeBrowser&>(form().detachedWindow(h)->pane()->browser());
     wb.location = "http://w/";
-    // A pane's clicked link must not let the window's unrequested popup through.
-    browser(1).StatusTextChange.emit("http://ad/");
-    browser(1).BeforeNavigate2.emit("http://ad/");
-    const NewWindowRequest request = unrequested(wb, "http://ad/");
-    EXPECT_TRUE(request.cancel);
+    wb.BeforeNavigate2.emit("http://w-frame/");
+    browser(1).BeforeNavigate2.emit("http://pane-frame/");
+    EXPECT_TRUE(ask(wb, "http://ad/").cancel);
+    EXPECT_TRUE(ask(wb, "about:blank").cancel);
     EXPECT_EQ(form().detachedWindows().size(), 1u);
-    ASSERT_EQ(form().popupBlocker().lines().size(), 1u);
+    ASSERT_EQ(form().popupBlocker().lines().size(), 2u);
     EXPECT_EQ(form().popupBlocker().lines()[0].substr(22), "http://ad/");
+    EXPECT_EQ(form().popupBlocker().lines()[1].substr(22), "http://w-frame/")
+        << "the window's own navigation, not a pane's";
+    EXPECT_FALSE(ask(wb, "http://clicked/", true).cancel);
+    EXPECT_EQ(form().detachedWindows().size(), 2u);
 }
 
 TEST_F(Popups, AWindowClosedWhileItsRequestOpensANewOneKeepsItsBrowserUntilAfter) {
@@ -97,6 +104,7 @@ TEST_F(Popups, AWindowClosedWhileItsRequestOpensANewOneKeepsItsBrowserUntilAfter
     // The user closes the asking window while the new one is being opened.
     Glib::signal_idle().connect_once([h] { WindowTable::sendMessage(h, WM_CLOSE); });
     NewWindowRequest request;
+    request.userGesture = true;
     asking.NewWindow2.emit(request);
     EXPECT_EQ(form().detachedWindow(h), nullptr) << "closed meanwhile";
     EXPECT_EQ(FakeBrowser::alive, before + 1) << "the asking browser outlives its request";
@@ -107,12 +115,13 @@ TEST_F(Popups, AWindowClosedWhileItsRequestOpensANewOneKeepsItsBrowserUntilAfter
 }
 
 TEST_F(Popups, SwitchingOffAndOnKeepsTheCountAndBlockerOffLetsAllThrough) {
-    unrequested(browser(1), "http://f/");
+    ask(browser(1), "http://f/");
     form().togglePopupBlocker();
     EXPECT_FALSE(form().NoPopupActive);
     EXPECT_FALSE(counterShown());
-    const NewWindowRequest request = unrequested(browser(1), "http://f2/");
+    const NewWindowRequest request = ask(browser(1), "http://f2/");
     EXPECT_FALSE(request.cancel);
+    EXPECT_EQ(form().detachedWindows().size(), 1u);
     EXPECT_EQ(form().popupBlocker().lines().size(), 1u);
     form().togglePopupBlocker();
     EXPECT_TRUE(counterShown());
@@ -133,8 +142,8 @@ TEST_F(Popups, DialogRefreshesClearsEvenWithTheBlockerOffAndNavigates) {
     dialog().show();
     pump();
     EXPECT_EQ(total(), "Total popups windows blocked: 0");
-    unrequested(browser(1), "http://one/");
-    unrequested(browser(4), "http://two/");
+    ask(browser(1), "http://one/");
+    ask(browser(4), "http://two/");
     EXPECT_EQ(dialog().rowCount(), 2u) << "a block while the dialog is open shows at once";
     EXPECT_EQ(total(), "Total popups windows blocked: 2");
 
@@ -165,7 +174,7 @@ TEST_F(Popups, DialogRefreshesClearsEvenWithTheBlockerOffAndNavigates) {
     EXPECT_EQ(counter().get_text(), "[0 Blocked][view list...]");
     // Refresh after new blocks shows only the new list.
     form().togglePopupBlocker();
-    unrequested(browser(1), "http://three/");
+    ask(browser(1), "http://three/");
     dynamic_cast<Gtk::Button*>(findWidget(dialog(), "Button1"))->clicked();
     EXPECT_EQ(dialog().rowCount(), 1u);
     dialog().hide();

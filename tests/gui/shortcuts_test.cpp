@@ -8,7 +8,7 @@
 #include "info/HelpWindow.h"
 #include "platform/ImageButton.h"
 #include "platform/WidgetLookup.h"
-#include "popups/DetachedWindow.h"
+#include "windows/DetachedWindow.h"
 
 namespace tp::test {
 

@@ -1,7 +1,8 @@
-#include "popups/BlockedPopupsDialog.h"
+#include "windows/BlockedPopupsDialog.h"
 
 #include "platform/Dialogs.h"
-#include "popups/PopupBlocker.h"
+#include "platform/WindowFront.h"
+#include "windows/PopupBlocker.h"
 
 namespace tp {
 
@@ -117,6 +118,8 @@ void BlockedPopupsDialog::navigateToSelected() {
     if (!source_.windows || !source_.browsers || !source_.history) return;
     const std::string line = Glib::ustring((*selected)[lineColumn_]).raw();
     const std::string address = addressOfBlockedLine(line);
+    // Taken before the window opens: the user's click is what it answers.
+    const std::uint32_t time = userActionTime();
 
     windows_.push_back(
         std::make_unique<DetachedWindow>(*source_.windows, *source_.browsers, *source_.history));
@@ -128,7 +131,7 @@ void BlockedPopupsDialog::navigateToSelected() {
     if (Pane* pane = window.pane()) pane->addressBox().setText(address);
     window.show();
     if (Pane* pane = window.pane()) pane->goToTypedAddress();
-    window.present();
+    window.present(time);
 }
 
 DetachedWindow* BlockedPopupsDialog::lastWindow() {

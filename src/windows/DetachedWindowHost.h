@@ -4,7 +4,7 @@
 
 #include "browser/BrowserControl.h"
 #include "platform/WindowTable.h"
-#include "popups/PopupBlocker.h"
+#include "windows/PopupBlocker.h"
 
 namespace tp {
 
@@ -44,9 +44,10 @@ class DetachedWindowHost {
     virtual void fillFavoriteFields(const std::string& title, const std::string& address) = 0;
 
     // A page in the window asks for a new window: the main window's popup
-    // blocker decides with the window's own latest navigation (`record`),
-    // and a request let through gets a related browser in a new window.
-    virtual void detachedNewWindow(BrowserControl& asking, NavigationRecord& record,
+    // blocker decides (a block is listed under the window's own latest
+    // navigation, `record`, when the request names no address), and a
+    // request let through gets a related browser in a new window.
+    virtual void detachedNewWindow(BrowserControl& asking, const NavigationRecord& record,
                                    NewWindowRequest& request) = 0;
 };
 

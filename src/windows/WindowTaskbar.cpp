@@ -1,4 +1,4 @@
-#include "popups/WindowTaskbar.h"
+#include "windows/WindowTaskbar.h"
 
 #include <pango/pangocairo.h>
 
@@ -6,7 +6,7 @@
 #include "platform/EventLoop.h"
 #include "platform/ImageButton.h"
 #include "platform/WidgetPointer.h"
-#include "popups/TaskbarRules.h"
+#include "windows/TaskbarRules.h"
 
 namespace tp {
 

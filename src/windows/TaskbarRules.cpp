@@ -1,4 +1,4 @@
-#include "popups/TaskbarRules.h"
+#include "windows/TaskbarRules.h"
 
 #include <glib.h>
 

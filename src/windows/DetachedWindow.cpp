@@ -1,4 +1,4 @@
-#include "popups/DetachedWindow.h"
+#include "windows/DetachedWindow.h"
 
 #include "pane/EditMenu.h"
 #include "pane/HistoryModel.h"
@@ -8,6 +8,7 @@
 #include "platform/ImageButton.h"
 #include "platform/TextTable.h"
 #include "platform/WidgetPointer.h"
+#include "platform/WindowFront.h"
 
 namespace tp {
 
@@ -189,10 +190,10 @@ void DetachedWindow::buildPane(std::unique_ptr<BrowserControl> browser) {
     // Connected after the pane's own handlers: the address box already
     // shows the new address when the taskbar button is redrawn.
     connections_.push_back(b.TitleChange.connect([this](const std::string&) { onTitleChange(); }));
-    // New windows: the window's own navigations, compared with its own
-    // status line, decide its requests in the main window's blocker.
+    // New windows: the main window's blocker decides the window's requests;
+    // its own latest navigation names a blocked one that has no address.
     connections_.push_back(b.BeforeNavigate2.connect([this](const std::string& url) {
-        if (pane_) recordNavigation(navigation_, url, pane_->statusLabel().get_text());
+        if (pane_) recordNavigation(navigation_, url);
     }));
     connections_.push_back(b.NewWindow2.connect([this](NewWindowRequest& request) {
         if (!pane_) return;
@@ -270,7 +271,8 @@ void DetachedWindow::onMessage(unsigned message) {
             show();
             unmaximize();
             deiconify();
-            present();
+            // Sent for a click on the window's taskbar button.
+            present(userActionTime());
             break;
         case WM_WINDOW_MAXIMIZE:
             show();

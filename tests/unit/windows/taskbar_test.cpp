@@ -6,7 +6,7 @@
 
 #include "app/Settings.h"
 #include "platform/ProfileFile.h"
-#include "popups/TaskbarRules.h"
+#include "windows/TaskbarRules.h"
 
 namespace tp {
 namespace {

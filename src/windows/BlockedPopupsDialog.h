@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "browser/BrowserControl.h"
-#include "popups/DetachedWindow.h"
-#include "popups/DetachedWindowHost.h"
+#include "windows/DetachedWindow.h"
+#include "windows/DetachedWindowHost.h"
 
 namespace tp {
 

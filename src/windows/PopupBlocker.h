@@ -7,23 +7,31 @@
 
 namespace tp {
 
-// What the blocker knows of one browser (a pane or a detached window): its
-// latest navigation, of any frame, and whether that navigation's address
-// differed from the status text shown at that moment. A click on a link
-// usually leaves the link's address in the status line, so a differing
-// address means the page navigated without the user asking.
+// What the blocker knows of one browser (a pane or a detached window): the
+// address of its latest navigation, of any frame. A blocked request that
+// names no address of its own is listed under it.
 struct NavigationRecord {
     std::string lastNavigatedUrl;
-    bool unrequested = false;
 };
 
-// A navigation of any frame of the browser, compared byte for byte.
-void recordNavigation(NavigationRecord& record, const std::string& url,
-                      const std::string& statusText);
+void recordNavigation(NavigationRecord& record, const std::string& url);
 
-// Whether a new-window request is blocked: the blocker is on, the latest
-// navigation was unrequested, and it was not the page itself.
-bool shouldBlock(bool blockerOn, const NavigationRecord& record, const std::string& currentAddress);
+// A page's request for a new window, as the engine reports it: the address
+// asked for (empty or about:blank for a window the script fills itself) and
+// whether the user's click or key press on the page made it.
+struct WindowRequest {
+    std::string url;
+    bool userGesture = false;
+};
+
+// Whether a request is blocked: with the blocker on, every request the user
+// did not make, however often the page asks.
+bool shouldBlock(bool blockerOn, const WindowRequest& request);
+
+// The address a blocked request is listed under: the one it asked for, so
+// that the user can still open that popup from the list; a request without
+// one gets the browser's latest navigation.
+std::string blockedAddress(const WindowRequest& request, const NavigationRecord& record);
 
 // One line of the blocked list: "dd/mm/yyyy hh:mm.ss - " in local time,
 // then the address. The prefix is always kBlockedLinePrefix characters.
@@ -63,11 +71,9 @@ class Blink {
 class PopupBlocker {
   public:
     enum class Outcome { LetThrough, Blocked };
-    // Decides a request from a browser whose latest navigation is `record`
-    // and whose page is `currentAddress`. A block appends a line and starts
-    // the blink. Either way the record's flag is cleared, so the next
-    // request before another unrequested navigation is let through.
-    Outcome decide(bool blockerOn, NavigationRecord& record, const std::string& currentAddress,
+    // Decides a request from a browser whose latest navigation is `record`.
+    // A block appends a line and starts the blink.
+    Outcome decide(bool blockerOn, const WindowRequest& request, const NavigationRecord& record,
                    const std::tm& localTime);
     const std::vector<std::string>& lines() const { return lines_; }
     // Empties the list; the counter then reads "[0 Blocked][view list...]".

@@ -1,18 +1,20 @@
-#include "popups/PopupBlocker.h"
+#include "windows/PopupBlocker.h"
 
 #include <cstdio>
 
 namespace tp {
 
-void recordNavigation(NavigationRecord& record, const std::string& url,
-                      const std::string& statusText) {
+void recordNavigation(NavigationRecord& record, const std::string& url) {
     record.lastNavigatedUrl = url;
-    record.unrequested = url != statusText;
 }
 
-bool shouldBlock(bool blockerOn, const NavigationRecord& record,
-                 const std::string& currentAddress) {
-    return blockerOn && record.unrequested && record.lastNavigatedUrl != currentAddress;
+bool shouldBlock(bool blockerOn, const WindowRequest& request) {
+    return blockerOn && !request.userGesture;
+}
+
+std::string blockedAddress(const WindowRequest& request, const NavigationRecord& record) {
+    if (request.url.empty() || request.url == "about:blank") return record.lastNavigatedUrl;
+    return request.url;
 }
 
 std::string blockedLine(const std::tm& t, const std::string& address) {
@@ -58,17 +60,14 @@ bool Blink::tick() {
     return opaque;
 }
 
-PopupBlocker::Outcome PopupBlocker::decide(bool blockerOn, NavigationRecord& record,
-                                           const std::string& currentAddress,
+PopupBlocker::Outcome PopupBlocker::decide(bool blockerOn, const WindowRequest& request,
+                                           const NavigationRecord& record,
                                            const std::tm& localTime) {
-    const bool blocked = shouldBlock(blockerOn, record, currentAddress);
-    if (blocked) {
-        blink_.restart();
-        lines_.push_back(blockedLine(localTime, record.lastNavigatedUrl));
-        counter_ = counterText(lines_.size());
-    }
-    record.unrequested = false;
-    return blocked ? Outcome::Blocked : Outcome::LetThrough;
+    if (!shouldBlock(blockerOn, request)) return Outcome::LetThrough;
+    blink_.restart();
+    lines_.push_back(blockedLine(localTime, blockedAddress(request, record)));
+    counter_ = counterText(lines_.size());
+    return Outcome::Blocked;
 }
 
 void PopupBlocker::clear() {

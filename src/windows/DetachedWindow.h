@@ -8,7 +8,7 @@
 #include "browser/BrowserControl.h"
 #include "pane/Pane.h"
 #include "platform/WindowTable.h"
-#include "popups/DetachedWindowHost.h"
+#include "windows/DetachedWindowHost.h"
 
 namespace tp {
 
