@@ -11,6 +11,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/Dialogs.h"
 #include "platform/EventLoop.h"
+#include "platform/MenuPlacement.h"
 #include "platform/WidgetLookup.h"
 
 namespace tp {
@@ -50,12 +51,14 @@ MainWindow::MainWindow(const Paths& paths, BrowserFactory& browsers, AppWindows&
         policy.toolbarHeight = n == 1 ? 57 : 56;
         policy.addressRightMargin = n == 1 ? 15 : 16;
         policy.linksToPanes = true;
+        policy.readerNumber = n;
         panes_[n - 1] = std::make_unique<Pane>(PaneNames::forMainPane(n), policy, browsers.create(),
                                                history_, *this);
         paneArea_.addChild(panes_[n - 1]->frame());
         panes_[n - 1]->frame().show();
         connectPopupBlocker(n);
     }
+    buildFocusFrame();
     buildStar();
     paneArea_.onResize = [this](int w, int h) { onPaneAreaResized(w, h); };
     root_.pack_start(paneArea_, true, true);
@@ -303,8 +306,9 @@ void MainWindow::configureSearchers() { OpenConfigurationDialog(1); }
 
 void MainWindow::showEditMenu(int n) {
     editTarget_ = n;
-    // At the pointer, wherever the button was pressed.
-    editMenu_.popup_at_pointer(nullptr);
+    // At the pointer, wherever the button was pressed; under the button
+    // when the keyboard pressed it.
+    popUpMenuFor(editMenu_, pane(n).commandAnchor(PaneNames::forMainPane(n).edit));
 }
 
 void MainWindow::editCommand(ExecCommand command) {

@@ -178,6 +178,12 @@ class MainWindow : public Gtk::Window, public PaneHost, public DetachedWindowHos
     void onStarDoubleClicked();
     bool starPressed() const { return starPressed_; }
     Gtk::Widget& star() { return star_; }
+    // Moves the meeting point as a drag would, within a drag's limits.
+    void moveMeetingPointBy(int dx, int dy);
+    // The pane whose page, address box or toolbar has the keyboard (0: none),
+    // and the one the focus frame is drawn round.
+    int keyboardPane() const;
+    int framedPane() const { return framedPane_; }
 
     // DetachedWindowHost
     std::string homeAddress() override;
@@ -208,6 +214,9 @@ class MainWindow : public Gtk::Window, public PaneHost, public DetachedWindowHos
     void onClose();
     void buildStar();
     void showStarPicture(bool pressed);
+    bool onStarKey(GdkEventKey* event);
+    void buildFocusFrame();
+    void updateFocusFrame();
     void holdPagesWhileDragging();
     void releasePages();
     void onPaneAreaResized(int width, int height);
@@ -276,6 +285,8 @@ class MainWindow : public Gtk::Window, public PaneHost, public DetachedWindowHos
     PaneArea paneArea_;
     Gtk::EventBox star_;
     Gtk::Image starImage_;
+    std::array<Gtk::DrawingArea, 4> focusEdges_;
+    int framedPane_ = 0;
     std::unique_ptr<WindowTaskbar> taskbar_;
     std::vector<std::unique_ptr<DetachedWindow>> detachedWindows_;
     sigc::connection reaper_;
