@@ -21,6 +21,10 @@ namespace {
 constexpr int kTopBarHeight = 33;
 constexpr int kDesignWidth = 960;
 constexpr int kDesignHeight = 600;
+// The smallest window that still shows every control of the top bar and
+// every pane's toolbar commands (some in "More tools").
+constexpr int kLeastWidth = 640;
+constexpr int kLeastHeight = 480;
 
 // Paints a picture stretched over a whole widget, under its children.
 void stretchBackground(Gtk::Widget& widget, const std::string& picture) {
@@ -40,6 +44,7 @@ MainWindow::MainWindow(const Paths& paths, BrowserFactory& browsers, AppWindows&
     set_name("Form1");
     set_title(kMainCaption);
     set_default_size(kDesignWidth, kDesignHeight);
+    set_size_request(kLeastWidth, kLeastHeight);
     set_position(Gtk::WIN_POS_CENTER);
 
     buildTopBar();
@@ -138,9 +143,9 @@ void MainWindow::buildTopBar() {
     topBar_.set_name("Panel1");
     topBar_.set_size_request(-1, kTopBarHeight);
     stretchBackground(topBar_, "topbar");
-    // The switch and the counter stand further right than the least width
-    // asks for: the fixed part takes what the window has to spare.
-    topBarLayout_.set_size_request(560, kTopBarHeight);
+    // The fixed part takes what the window has to spare; how little it can
+    // do with follows what its controls need (layoutTopBar).
+    topBarLayout_.set_size_request(400, kTopBarHeight);
     topBar_.pack_start(topBarLayout_, true, true);
 
     logo_.set_name("Image2");
@@ -155,6 +160,7 @@ void MainWindow::buildTopBar() {
                          int h) -> ImageButton& {
         topButtons_.push_back(std::make_unique<ImageButton>(name, picture, w, h));
         topBarLayout_.put(*topButtons_.back(), x, 6);
+        topDesignX_[topButtons_.back().get()] = x;
         return *topButtons_.back();
     };
     for (int n = 1; n <= 4; ++n)
@@ -178,8 +184,10 @@ void MainWindow::buildTopBar() {
     // The link and the maker's logo keep to the right-hand end.
     makerLogoBox_.set_visible_window(false);
     makerLogoBox_.add(makerLogo_);
-    topBar_.pack_end(makerLogoBox_, false, false, 6);
-    topBar_.pack_end(donateLinkBox_, false, false, 10);
+    makerLogoBox_.set_margin_end(6);
+    donateLinkBox_.set_margin_end(8);
+    topBar_.pack_end(makerLogoBox_, false, false);
+    topBar_.pack_end(donateLinkBox_, false, false);
     topBar_.show_all();
     topBarLayout_.show_all();
 }

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "info/AnnouncementFeed.h"
 #include "pane/Pane.h"
 #include "platform/ImageButton.h"
+#include "platform/MenuPlacement.h"
 #include "platform/Paths.h"
 #include "platform/WindowTable.h"
 #include "popups/DetachedWindow.h"
@@ -242,7 +244,9 @@ class MainWindow : public Gtk::Window, public PaneHost, public DetachedWindowHos
     bool onShortcutKey(GdkEventKey* event);
     // MainWindowSearch.cpp
     void buildSearchField();
-    void layoutSearchField();
+    void layoutTopBar();
+    // Where a wide bar puts a control of its left-hand row.
+    int designXOf(const Gtk::Widget& control) const;
     bool paneShown(int pane) const;
     bool onWindowShortcut(GdkEventKey* event);
 
@@ -266,11 +270,12 @@ class MainWindow : public Gtk::Window, public PaneHost, public DetachedWindowHos
     int editTarget_ = 0;
 
     Gtk::Box root_{Gtk::ORIENTATION_VERTICAL};
-    Gtk::Box topBar_{Gtk::ORIENTATION_HORIZONTAL};  // Panel1
+    ScreenOrderBox topBar_{Gtk::ORIENTATION_HORIZONTAL};  // Panel1
     Gtk::Layout topBarLayout_;                      // its fixed-position part
     Gtk::Image logo_;
     Gtk::Label versionLabel_;
     std::vector<std::unique_ptr<ImageButton>> topButtons_;
+    std::map<const Gtk::Widget*, int> topDesignX_;
     Gtk::EventBox blockedCounterBox_;
     Gtk::Label blockedCounter_;
     Gtk::SearchEntry searchField_;

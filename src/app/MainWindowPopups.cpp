@@ -24,8 +24,10 @@ std::tm localNow() {
 }  // namespace
 
 void MainWindow::buildPopupBlocker() {
-    if (Gtk::Widget* sw = topButtons_.empty() ? nullptr : topButtons_.back().get())
+    if (Gtk::Widget* sw = topButtons_.empty() ? nullptr : topButtons_.back().get()) {
         topBarLayout_.move(*sw, 496, 10);
+        topDesignX_[sw] = 496;
+    }
 
     blockedCounter_.set_name("Label6");
     blockedCounter_.set_text(popupBlocker_.counter());
