@@ -24,9 +24,10 @@ constexpr int kRowButtonWidth = 24;
 constexpr int kRowRightMargin = 2;
 constexpr const char* kMoreToolsName = "More tools";
 
+// ATK_ROLE_INVALID keeps the widget's own role.
 void setAccessibleName(Gtk::Widget& widget, const std::string& name, AtkRole role) {
     if (AtkObject* a = gtk_widget_get_accessible(widget.gobj())) {
-        atk_object_set_role(a, role);
+        if (role != ATK_ROLE_INVALID) atk_object_set_role(a, role);
         atk_object_set_name(a, name.c_str());
     }
 }
@@ -124,7 +125,7 @@ void Pane::nameForReaders() {
     const int n = policy_.readerNumber;
     const std::string of = n > 0 ? " of browser " + std::to_string(n) : "";
     if (n > 0) setAccessibleName("Browser " + std::to_string(n));
-    tp::setAccessibleName(addressBox_.entry(), "Address" + of, ATK_ROLE_ENTRY);
+    tp::setAccessibleName(addressBox_.entry(), "Address" + of, ATK_ROLE_INVALID);
     tp::setAccessibleName(addressBox_.listButton(), "Typed addresses" + of, ATK_ROLE_PUSH_BUTTON);
     tp::setAccessibleName(progressBar_, n > 0 ? "Loading, browser " + std::to_string(n) : "Loading",
                           ATK_ROLE_PROGRESS_BAR);
@@ -244,6 +245,15 @@ void Pane::buildToolbar() {
 }
 
 void Pane::layoutButtonRow(int width) {
+    if (!frame_.get_visible()) {
+        // Out of sight (another pane maximised) the row is whole; it is laid
+        // out again at the size the pane has when it shows.
+        for (auto& [button, x] : row_)
+            button->set_visible(button->get_name() != names_.showFour || showFourWanted_);
+        moreTools_.hide();
+        toolbarWidth_ = -1;
+        return;
+    }
     std::vector<std::pair<ImageButton*, int>> wanted;
     for (auto& entry : row_)
         if (entry.first->get_name() != names_.showFour || showFourWanted_) wanted.push_back(entry);

@@ -242,11 +242,12 @@ TEST_F(KeyboardAccess, TabGoesAlongTheTopBarLeftToRight) {
         ASSERT_EQ(visited.size(), controls.size());
         for (std::size_t i = 0; i < controls.size(); ++i)
             EXPECT_EQ(visited[i], controls[i]) << i << ": " << visited[i]->get_name();
-        // And back.
-        typeKey(form(), GDK_KEY_Tab, kShift);
-        EXPECT_EQ(form().get_focus(), controls.back());
-        typeKey(form(), GDK_KEY_ISO_Left_Tab, kShift);
-        EXPECT_EQ(form().get_focus(), controls[controls.size() - 2]);
+        // And back, from the right-hand end.
+        controls.back()->grab_focus();
+        for (std::size_t i = controls.size() - 1; i-- > 0;) {
+            typeKey(form(), GDK_KEY_ISO_Left_Tab, kShift);
+            EXPECT_EQ(form().get_focus(), controls[i]) << i;
+        }
     }
 }
 
