@@ -14,6 +14,7 @@
 #include "favorites/FavoritesMenu.h"
 #include "platform/ImageButton.h"
 #include "platform/WidgetLookup.h"
+#include "popups/WindowTaskbar.h"
 
 namespace tp::test {
 
@@ -375,6 +376,19 @@ TEST_F(KeyboardAccess, KeyboardMenusOpenUnderTheirButtons) {
     EXPECT_NEAR(shown.get_x(), button.get_x(), 8);
     EXPECT_NEAR(shown.get_y(), button.get_y() + button.get_height(), 8);
     EXPECT_EQ(form().editTarget(), 4);
+    // A taskbar button, with the Menu key and with Shift+F10.
+    const WindowHandle handle = form().OpenDetachedWindow("one", "", "about:blank");
+    pump(200);
+    TaskbarButton& task = *form().taskbar().find(handle);
+    for (const auto& [key, state] : {std::pair<guint, unsigned>{GDK_KEY_Menu, 0u},
+                                     std::pair<guint, unsigned>{GDK_KEY_F10, kShift}}) {
+        SCOPED_TRACE(gdk_keyval_name(key));
+        task.grab_focus();
+        shown = menuShownBy(form().taskbar().menu(), [&] { typeKey(form(), key, state); });
+        button = onScreen(task);
+        EXPECT_NEAR(shown.get_x(), button.get_x(), 8);
+        EXPECT_NEAR(shown.get_y(), button.get_y() + button.get_height(), 8);
+    }
 }
 
 TEST_F(KeyboardAccess, TheZoomLevelShowsInTheStatusStripAndAClickResetsIt) {
