@@ -37,6 +37,8 @@ void MainWindow::buildPopupBlocker() {
         "#Label6 { font-size: 11px; color: rgb(90, 136, 192); background-color: transparent; }"
         "#Label6.tp-opaque { background-color: rgb(249, 255, 125); }");
     blockedCounter_.get_style_context()->add_provider(css, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+    blockedCounter_.set_ellipsize(Pango::ELLIPSIZE_END);
+    blockedCounter_.set_xalign(0);
     blockedCounterBox_.set_name("Label6Click");
     blockedCounterBox_.set_visible_window(false);
     blockedCounterBox_.add(blockedCounter_);

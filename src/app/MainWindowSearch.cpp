@@ -25,6 +25,8 @@ constexpr int kVersionX = 148;
 constexpr int kCounterX = 580;
 constexpr int kRowStart = 4;
 constexpr int kRowGap = 4;
+// The least the counter is given: its text before the first block.
+constexpr int kCounterLeast = 100;
 
 constexpr unsigned kCtrl = GDK_CONTROL_MASK, kShift = GDK_SHIFT_MASK, kAlt = GDK_MOD1_MASK;
 
@@ -81,7 +83,7 @@ void MainWindow::layoutTopBar() {
     // anything. The logo and the version, which nobody clicks, make way
     // before any control does.
     int counterMin = 0, counterNatural = 0;
-    blockedCounterBox_.get_preferred_width(counterMin, counterNatural);
+    blockedCounter_.get_preferred_width(counterMin, counterNatural);
     std::vector<BarSlot> row;
     std::vector<Gtk::Widget*> widgets;
     for (auto& b : topButtons_) {
@@ -90,10 +92,20 @@ void MainWindow::layoutTopBar() {
         row.push_back({designXOf(*b), w});
         widgets.push_back(b.get());
     }
-    row.push_back({kCounterX, counterNatural});
-    widgets.push_back(&blockedCounterBox_);
     const int barWidth = topBarLayout_.get_allocated_width();
     const int limit = barWidth - kSearchGap - kSearchMinWidth - kSearchGap;
+    // A counter grown long (many blocks) is cut short, its whole text in its
+    // hint, before it would make the window wider than the least size.
+    const int counterRoom = limit - closedUpWidth(row, kRowGap, kRowStart) - kRowGap;
+    const int counterWidth =
+        std::min(counterNatural, std::max(counterRoom, std::min(counterNatural, kCounterLeast)));
+    int requestedCounter = 0, counterHeight = 0;
+    blockedCounterBox_.get_size_request(requestedCounter, counterHeight);
+    if (requestedCounter != counterWidth) blockedCounterBox_.set_size_request(counterWidth, -1);
+    blockedCounterBox_.set_tooltip_text(counterWidth < counterNatural ? blockedCounter_.get_text()
+                                                                      : Glib::ustring());
+    row.push_back({kCounterX, counterWidth});
+    widgets.push_back(&blockedCounterBox_);
     const std::vector<int> xs = closeUpRow(row, limit, kRowGap, kRowStart);
     for (std::size_t i = 0; i < widgets.size(); ++i) {
         const int y = topBarLayout_.child_property_y(*widgets[i]);
@@ -105,12 +117,13 @@ void MainWindow::layoutTopBar() {
     versionLabel_.set_child_visible(xs.front() >= kVersionX + versionNatural + kRowGap);
     logo_.set_child_visible(xs.front() >= kLogoX + logo_.get_allocated_width() + kRowGap);
     // The least width that still holds all of it.
+    row.back().width = std::min(counterNatural, kCounterLeast);
     const int least = closedUpWidth(row, kRowGap, kRowStart) + 2 * kSearchGap + kSearchMinWidth;
     int requested = 0, height = 0;
     topBarLayout_.get_size_request(requested, height);
     if (requested != least) topBarLayout_.set_size_request(least, kBarHeight);
 
-    const int left = xs.back() + counterNatural + kSearchGap;
+    const int left = xs.back() + counterWidth + kSearchGap;
     const int room = barWidth - left - kSearchGap;
     const int width = std::clamp(room, kSearchMinWidth, kSearchMaxWidth);
     const int y = (kBarHeight - kSearchHeight) / 2;

@@ -347,7 +347,6 @@ void Pane::buildStatusBar() {
 void Pane::buildZoomIndicator() {
     zoomBox_.set_name(names_.statusBar + "Zoom");
     zoomBox_.set_visible_window(false);
-    zoomBox_.set_tooltip_text("Reset the zoom to 100%");
     zoomLabel_.get_style_context()->add_class("tp-status");
     zoomLabel_.set_margin_start(4);
     zoomLabel_.set_margin_end(4);
@@ -385,6 +384,8 @@ void Pane::buildZoomIndicator() {
 void Pane::showZoom(double level) {
     const long percent = std::lround(level * 100);
     zoomLabel_.set_text(std::to_string(percent) + "%");
+    // The hint names the button for screen readers too: the level with it.
+    zoomBox_.set_tooltip_text("Zoom " + zoomLabel_.get_text() + ": reset to 100%");
     zoomBox_.set_visible(percent != 100);
 }
 

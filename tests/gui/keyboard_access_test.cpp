@@ -278,6 +278,18 @@ TEST_F(KeyboardAccess, TopBarControlsNeverOverlapAndKeepTheirPlacesWhenThereIsRo
             EXPECT_TRUE(named("Image2").get_child_visible());
         }
     }
+    // Many blocks make the counter long: in the smallest window it is cut
+    // short, whole in its hint, and the window stays as it is.
+    auto& counter = dynamic_cast<Gtk::Label&>(named("Label6"));
+    counter.set_text("[12345 Blocked][view list...]");
+    pump(300);
+    EXPECT_EQ(form().get_allocated_width(), 640);
+    const std::vector<Gtk::Widget*> controls = topBarControls();
+    for (std::size_t i = 0; i < controls.size(); ++i)
+        for (std::size_t j = i + 1; j < controls.size(); ++j)
+            EXPECT_FALSE(boxIn(*controls[i], bar).intersects(boxIn(*controls[j], bar)))
+                << controls[i]->get_name() << " and " << controls[j]->get_name();
+    EXPECT_EQ(named("Label6Click").get_tooltip_text(), "[12345 Blocked][view list...]");
     // Nothing smaller than the least size.
     form().resize(300, 200);
     pump(300);
@@ -287,8 +299,11 @@ TEST_F(KeyboardAccess, TopBarControlsNeverOverlapAndKeepTheirPlacesWhenThereIsRo
 
 TEST_F(KeyboardAccess, ANarrowToolbarKeepsEveryCommandInMoreTools) {
     start(800, 600);
-    for (int n = 1; n <= 4; ++n) {
-        SCOPED_TRACE(n);
+    // At 800 x 600, then at the least size.
+    for (int round = 0; round < 8; ++round) {
+        if (round == 4) resizeTo(640, 480);
+        const int n = round % 4 + 1;
+        SCOPED_TRACE(std::to_string(form().get_allocated_width()) + " wide, pane " + std::to_string(n));
         Pane& p = form().pane(n);
         Gtk::Button& more = p.moreToolsButton();
         ASSERT_TRUE(more.get_mapped()) << "a pane 384 wide has no room for all";
@@ -400,6 +415,7 @@ TEST_F(KeyboardAccess, TheZoomLevelShowsInTheStatusStripAndAClickResetsIt) {
     pump(50);
     ASSERT_TRUE(p.zoomIndicator().get_mapped());
     EXPECT_EQ(p.zoomLabel().get_text(), "110%");
+    EXPECT_EQ(accessibleName(p.zoomIndicator()), "Zoom 110%: reset to 100%");
     // At the strip's right end.
     const Gdk::Rectangle strip = boxIn(p.zoomIndicator(), p.frame());
     EXPECT_NEAR(strip.get_x() + strip.get_width(), p.frame().get_allocated_width(), 3);
