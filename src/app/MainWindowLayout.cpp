@@ -57,19 +57,7 @@ void MainWindow::buildStar() {
         atk_object_set_role(a, ATK_ROLE_SEPARATOR);
         atk_object_set_name(a, kStarName);
     }
-    star_.signal_draw().connect(
-        [this](const Cairo::RefPtr<Cairo::Context>& cr) {
-            if (!star_.has_focus()) return false;
-            cr->set_source_rgba(0.2, 0.35, 0.53, 0.9);
-            cr->set_line_width(1);
-            cr->set_dash(std::vector<double>{1, 1}, 0);
-            cr->rectangle(0.5, 0.5, star_.get_allocated_width() - 1,
-                          star_.get_allocated_height() - 1);
-            cr->stroke();
-            return false;
-        },
-        true);
-    redrawOnFocusChange(star_);
+    drawFocusFrame(star_);
     paneArea_.addChild(star_);
     star_.show_all();
 }

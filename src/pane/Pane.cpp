@@ -355,7 +355,7 @@ void Pane::buildZoomIndicator() {
     zoomBox_.add_events(Gdk::BUTTON_RELEASE_MASK | Gdk::KEY_PRESS_MASK);
     zoomBox_.set_can_focus(true);
     makeAccessiblePushButton(zoomBox_);
-    redrawOnFocusChange(zoomBox_);
+    drawFocusFrame(zoomBox_);
     auto reset = [this] { browser_->Zoom(ZoomStep::Reset); };
     zoomBox_.signal_button_release_event().connect([reset](GdkEventButton* e) {
         if (e->button != 1) return false;
@@ -367,18 +367,6 @@ void Pane::buildZoomIndicator() {
         reset();
         return true;
     });
-    zoomBox_.signal_draw().connect(
-        [this](const Cairo::RefPtr<Cairo::Context>& cr) {
-            if (!zoomBox_.has_focus()) return false;
-            cr->set_source_rgba(0.2, 0.35, 0.53, 0.9);
-            cr->set_line_width(1);
-            cr->set_dash(std::vector<double>{1, 1}, 0);
-            cr->rectangle(0.5, 0.5, zoomBox_.get_allocated_width() - 1,
-                          zoomBox_.get_allocated_height() - 1);
-            cr->stroke();
-            return false;
-        },
-        true);
 }
 
 void Pane::showZoom(double level) {
