@@ -7,9 +7,9 @@ namespace tp {
 
 void popUpMenuFor(Gtk::Menu& menu, Gtk::Widget& anchor) {
     GdkEvent* trigger = gtk_get_current_event();
-    const bool byPointer = trigger && (trigger->type == GDK_BUTTON_PRESS ||
-                                       trigger->type == GDK_BUTTON_RELEASE ||
-                                       trigger->type == GDK_2BUTTON_PRESS);
+    const bool byPointer =
+        trigger && (trigger->type == GDK_BUTTON_PRESS || trigger->type == GDK_BUTTON_RELEASE ||
+                    trigger->type == GDK_2BUTTON_PRESS);
     if (byPointer)
         menu.popup_at_pointer(trigger);
     else if (anchor.get_mapped())

@@ -25,7 +25,9 @@ std::string accessibleName(Gtk::Widget& w) {
     return name ? name : "";
 }
 
-AtkRole accessibleRole(Gtk::Widget& w) { return atk_object_get_role(gtk_widget_get_accessible(w.gobj())); }
+AtkRole accessibleRole(Gtk::Widget& w) {
+    return atk_object_get_role(gtk_widget_get_accessible(w.gobj()));
+}
 
 // Where a widget is, in the coordinates of another.
 Gdk::Rectangle boxIn(Gtk::Widget& w, Gtk::Widget& in) {
@@ -42,7 +44,7 @@ Gdk::Rectangle onScreen(Gtk::Widget& w) {
 }
 
 // The pane toolbar's fourteen commands, by the names of pane N's buttons.
-const char* const kCommands[] = {"bn", "at", "ad", "re", "ho", "bu", "st",
+const char* const kCommands[] = {"bn", "at", "ad", "re",  "ho", "bu", "st",
                                  "sa", "im", "fa", "but", "ed", "di", "an"};
 
 }  // namespace
@@ -61,7 +63,8 @@ class KeyboardAccess : public GuiTest {
         form().resize(width, height);
         ASSERT_TRUE(pumpUntil([&] {
             return form().get_allocated_width() == width && form().get_allocated_height() == height;
-        })) << form().get_allocated_width() << "x" << form().get_allocated_height();
+        })) << form().get_allocated_width()
+            << "x" << form().get_allocated_height();
         // The top bar is placed once its size is known, from an idle call.
         pump(200);
     }
@@ -91,7 +94,8 @@ class KeyboardAccess : public GuiTest {
                 Gtk::Widget* top = menu.get_toplevel();
                 int x = 0, y = 0;
                 top->get_window()->get_origin(x, y);
-                shown = Gdk::Rectangle(x, y, top->get_allocated_width(), top->get_allocated_height());
+                shown =
+                    Gdk::Rectangle(x, y, top->get_allocated_width(), top->get_allocated_height());
                 menu.popdown();
                 return false;
             },
@@ -114,7 +118,8 @@ TEST_F(KeyboardAccess, ScreenReadersTellThePanesAndTheirControlsApart) {
         EXPECT_EQ(accessibleName(p.frame()), "Browser " + number);
         EXPECT_EQ(accessibleRole(p.frame()), ATK_ROLE_PANEL);
         EXPECT_EQ(accessibleName(p.addressEntry()), "Address of browser " + number);
-        EXPECT_EQ(accessibleName(p.addressBox().listButton()), "Typed addresses of browser " + number);
+        EXPECT_EQ(accessibleName(p.addressBox().listButton()),
+                  "Typed addresses of browser " + number);
         EXPECT_EQ(accessibleRole(p.addressBox().listButton()), ATK_ROLE_PUSH_BUTTON);
         EXPECT_EQ(accessibleName(p.progressBar()), "Loading, browser " + number);
         EXPECT_EQ(accessibleRole(p.progressBar()), ATK_ROLE_PROGRESS_BAR);
@@ -229,8 +234,10 @@ TEST_F(KeyboardAccess, TheFrameIsRoundThePaneThatHasTheKeyboard) {
 TEST_F(KeyboardAccess, TabGoesAlongTheTopBarLeftToRight) {
     for (int width : {1000, 640}) {
         SCOPED_TRACE(width);
-        if (width == 1000) start(1000, 700);
-        else resizeTo(640, 480);
+        if (width == 1000)
+            start(1000, 700);
+        else
+            resizeTo(640, 480);
         named("bt1").grab_focus();
         std::vector<Gtk::Widget*> visited;
         for (int i = 0; i < 20; ++i) {
@@ -303,7 +310,8 @@ TEST_F(KeyboardAccess, ANarrowToolbarKeepsEveryCommandInMoreTools) {
     for (int round = 0; round < 8; ++round) {
         if (round == 4) resizeTo(640, 480);
         const int n = round % 4 + 1;
-        SCOPED_TRACE(std::to_string(form().get_allocated_width()) + " wide, pane " + std::to_string(n));
+        SCOPED_TRACE(std::to_string(form().get_allocated_width()) + " wide, pane " +
+                     std::to_string(n));
         Pane& p = form().pane(n);
         Gtk::Button& more = p.moreToolsButton();
         ASSERT_TRUE(more.get_mapped()) << "a pane 384 wide has no room for all";
@@ -362,7 +370,8 @@ TEST_F(KeyboardAccess, ACommandFromMoreToolsRunsLikeItsButton) {
     form().maximizePane(3);
     pump(100);
     EXPECT_FALSE(p.moreToolsButton().get_mapped());
-    for (const char* command : kCommands) EXPECT_TRUE(p.button(command + std::string("3")).get_mapped());
+    for (const char* command : kCommands)
+        EXPECT_TRUE(p.button(command + std::string("3")).get_mapped());
     EXPECT_TRUE(p.button("to3").get_mapped());
 }
 
@@ -371,8 +380,8 @@ TEST_F(KeyboardAccess, KeyboardMenusOpenUnderTheirButtons) {
     // The favorites button of pane 2, with Enter.
     ImageButton& favorites = dynamic_cast<ImageButton&>(named("fa2"));
     favorites.grab_focus();
-    Gdk::Rectangle shown = menuShownBy(form().favoritesMenu().menu(),
-                                       [&] { typeKey(form(), GDK_KEY_Return); });
+    Gdk::Rectangle shown =
+        menuShownBy(form().favoritesMenu().menu(), [&] { typeKey(form(), GDK_KEY_Return); });
     Gdk::Rectangle button = onScreen(favorites);
     EXPECT_NEAR(shown.get_x(), button.get_x(), 8);
     EXPECT_NEAR(shown.get_y(), button.get_y() + button.get_height(), 8);
