@@ -17,7 +17,7 @@
 #include "info/AnnouncementFeed.h"
 #include "pane/Pane.h"
 #include "platform/ImageButton.h"
-#include "platform/MenuPlacement.h"
+#include "platform/ScreenOrderBox.h"
 #include "platform/Paths.h"
 #include "platform/WindowTable.h"
 #include "popups/DetachedWindow.h"

@@ -9,15 +9,4 @@ namespace tp {
 // keyboard user finds the menu by the control they were on.
 void popUpMenuFor(Gtk::Menu& menu, Gtk::Widget& anchor);
 
-// A row of controls whose Tab order follows the screen, left to right,
-// whatever their vertical centres are: the toolkit's own order goes by
-// height first, so a control one pixel higher would jump the queue.
-class ScreenOrderBox : public Gtk::Box {
-  public:
-    using Gtk::Box::Box;
-
-  protected:
-    bool on_focus(Gtk::DirectionType direction) override;
-};
-
 }  // namespace tp
