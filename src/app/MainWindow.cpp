@@ -126,6 +126,7 @@ void MainWindow::buildEditMenu() {
 }
 
 MainWindow::~MainWindow() {
+    focusWatch_.disconnect();
     pageRest_.disconnect();
     reaper_.disconnect();
     taskbarIdle_.disconnect();

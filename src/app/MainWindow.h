@@ -292,6 +292,8 @@ class MainWindow : public Gtk::Window, public PaneHost, public DetachedWindowHos
     Gtk::Image starImage_;
     std::array<Gtk::DrawingArea, 4> focusEdges_;
     int framedPane_ = 0;
+    // Cut first on closing: the focus moves while the window comes apart.
+    sigc::connection focusWatch_;
     std::unique_ptr<WindowTaskbar> taskbar_;
     std::vector<std::unique_ptr<DetachedWindow>> detachedWindows_;
     sigc::connection reaper_;

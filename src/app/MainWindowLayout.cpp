@@ -122,7 +122,7 @@ void MainWindow::buildFocusFrame() {
         // Never in the way of a click on what lies under it.
         paneArea_.set_overlay_pass_through(edge, true);
     }
-    signal_set_focus().connect([this](Gtk::Widget*) { updateFocusFrame(); });
+    focusWatch_ = signal_set_focus().connect([this](Gtk::Widget*) { updateFocusFrame(); });
 }
 
 int MainWindow::keyboardPane() const {
