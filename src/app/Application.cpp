@@ -125,6 +125,8 @@ void installStyleSheet() {
         .tp-counter { font-size: 11px; color: rgb(180, 40, 40); }
         .tp-link { font-size: 11px; color: rgb(30, 80, 200); }
         .tp-announcement { background-color: rgb(255, 248, 214); }
+        .tp-more-tools { min-width: 0; min-height: 0; padding: 0; font-weight: bold;
+                         font-size: 16px; color: rgb(52, 89, 135); }
     )css";
     addStyleSheet(css);
 }

@@ -1,5 +1,7 @@
 #include "app/MainMenu.h"
 
+#include "platform/MenuPlacement.h"
+
 #include "app/AppWindows.h"
 #include "app/Constants.h"
 #include "app/MainWindow.h"
@@ -74,14 +76,7 @@ Gtk::MenuItem& MainMenu::add(Gtk::MenuShell& shell, const char* name, const char
 }
 
 void MainMenu::popUpAndWait(Gtk::Widget& button) {
-    // At the pointer when a mouse or key event brought us here; under the button otherwise
-    // (the menu has nothing to place itself by then).
-    if (GdkEvent* trigger = gtk_get_current_event()) {
-        menu_.popup_at_pointer(trigger);
-        gdk_event_free(trigger);
-    } else {
-        menu_.popup_at_widget(&button, Gdk::GRAVITY_SOUTH_WEST, Gdk::GRAVITY_NORTH_WEST, nullptr);
-    }
+    popUpMenuFor(menu_, button);
     // The menu is not modal in this toolkit; the button's rise waits for it as if it were.
     // An item's command runs inside this loop, after the menu has gone.
     while (menu_.get_visible()) g_main_context_iteration(nullptr, TRUE);

@@ -14,6 +14,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/Dialogs.h"
 #include "platform/EventLoop.h"
+#include "platform/MenuPlacement.h"
 #include "platform/WidgetLookup.h"
 
 namespace tp {
@@ -27,6 +28,10 @@ constexpr std::size_t kMostStartupWindows = 20;
 
 constexpr int kDesignWidth = 960;
 constexpr int kDesignHeight = 600;
+// The smallest window that still shows every control of the top bar and
+// every pane's toolbar commands (some in "More tools").
+constexpr int kLeastWidth = 640;
+constexpr int kLeastHeight = 480;
 
 // The work area of the monitor the window first shows on (the primary one,
 // else the first).
@@ -59,6 +64,7 @@ MainWindow::MainWindow(const Paths& paths, BrowserFactory& browsers, AppWindows&
     set_name("Form1");
     set_title(kMainCaption);
     set_default_size(kDesignWidth, kDesignHeight);
+    set_size_request(kLeastWidth, kLeastHeight);
     set_position(Gtk::WIN_POS_CENTER);
 
     buildTopBar();
@@ -70,12 +76,14 @@ MainWindow::MainWindow(const Paths& paths, BrowserFactory& browsers, AppWindows&
         policy.toolbarHeight = n == 1 ? 57 : 56;
         policy.addressRightMargin = n == 1 ? 15 : 16;
         policy.linksToPanes = true;
+        policy.readerNumber = n;
         panes_[n - 1] = std::make_unique<Pane>(PaneNames::forMainPane(n), policy, browsers.create(),
                                                history_, *this);
         paneArea_.addChild(panes_[n - 1]->frame());
         panes_[n - 1]->frame().show();
         connectPopupBlocker(n);
     }
+    buildFocusFrame();
     buildStar();
     paneArea_.onResize = [this](int w, int h) { onPaneAreaResized(w, h); };
     root_.pack_start(paneArea_, true, true);
@@ -138,6 +146,7 @@ void MainWindow::buildEditMenu() {
 }
 
 MainWindow::~MainWindow() {
+    focusWatch_.disconnect();
     pageRest_.disconnect();
     reaper_.disconnect();
     taskbarIdle_.disconnect();
@@ -155,9 +164,9 @@ void MainWindow::buildTopBar() {
     topBar_.set_name("Panel1");
     topBar_.set_size_request(-1, kTopBarHeight);
     stretchBackground(topBar_, "topbar");
-    // The switch and the counter stand further right than the least width
-    // asks for: the fixed part takes what the window has to spare.
-    topBarLayout_.set_size_request(560, kTopBarHeight);
+    // The fixed part takes what the window has to spare; how little it can
+    // do with follows what its controls need (layoutTopBar).
+    topBarLayout_.set_size_request(400, kTopBarHeight);
     topBar_.pack_start(topBarLayout_, true, true);
 
     logo_.set_name("Image2");
@@ -172,6 +181,7 @@ void MainWindow::buildTopBar() {
                          int h) -> ImageButton& {
         topButtons_.push_back(std::make_unique<ImageButton>(name, picture, w, h));
         topBarLayout_.put(*topButtons_.back(), x, 6);
+        topDesignX_[topButtons_.back().get()] = x;
         return *topButtons_.back();
     };
     for (int n = 1; n <= 4; ++n)
@@ -195,8 +205,10 @@ void MainWindow::buildTopBar() {
     // The link and the maker's logo keep to the right-hand end.
     makerLogoBox_.set_visible_window(false);
     makerLogoBox_.add(makerLogo_);
-    topBar_.pack_end(makerLogoBox_, false, false, 6);
-    topBar_.pack_end(donateLinkBox_, false, false, 10);
+    makerLogoBox_.set_margin_end(6);
+    donateLinkBox_.set_margin_end(8);
+    topBar_.pack_end(makerLogoBox_, false, false);
+    topBar_.pack_end(donateLinkBox_, false, false);
     topBar_.show_all();
     topBarLayout_.show_all();
 }
@@ -337,8 +349,9 @@ void MainWindow::configureSearchers() { OpenConfigurationDialog(1); }
 
 void MainWindow::showEditMenu(int n) {
     editTarget_ = n;
-    // At the pointer, wherever the button was pressed.
-    editMenu_.popup_at_pointer(nullptr);
+    // At the pointer, wherever the button was pressed; under the button
+    // when the keyboard pressed it.
+    popUpMenuFor(editMenu_, pane(n).commandAnchor(PaneNames::forMainPane(n).edit));
 }
 
 void MainWindow::editCommand(ExecCommand command) {

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -18,6 +19,7 @@
 #include "info/AnnouncementFeed.h"
 #include "pane/Pane.h"
 #include "platform/ImageButton.h"
+#include "platform/ScreenOrderBox.h"
 #include "platform/Paths.h"
 #include "platform/WindowTable.h"
 #include "windows/DetachedWindow.h"
@@ -191,6 +193,12 @@ class MainWindow : public Gtk::Window, public PaneHost, public DetachedWindowHos
     void onStarDoubleClicked();
     bool starPressed() const { return starPressed_; }
     Gtk::Widget& star() { return star_; }
+    // Moves the meeting point as a drag would, within a drag's limits.
+    void moveMeetingPointBy(int dx, int dy);
+    // The pane whose page, address box or toolbar has the keyboard (0: none),
+    // and the one the focus frame is drawn round.
+    int keyboardPane() const;
+    int framedPane() const { return framedPane_; }
 
     // DetachedWindowHost
     std::string homeAddress() override;
@@ -224,6 +232,9 @@ class MainWindow : public Gtk::Window, public PaneHost, public DetachedWindowHos
     void onClose();
     void buildStar();
     void showStarPicture(bool pressed);
+    bool onStarKey(GdkEventKey* event);
+    void buildFocusFrame();
+    void updateFocusFrame();
     void holdPagesWhileDragging();
     void releasePages();
     void onPaneAreaResized(int width, int height);
@@ -253,7 +264,9 @@ class MainWindow : public Gtk::Window, public PaneHost, public DetachedWindowHos
     bool onShortcutKey(GdkEventKey* event);
     // MainWindowSearch.cpp
     void buildSearchField();
-    void layoutSearchField();
+    void layoutTopBar();
+    // Where a wide bar puts a control of its left-hand row.
+    int designXOf(const Gtk::Widget& control) const;
     bool paneShown(int pane) const;
     bool onWindowShortcut(GdkEventKey* event);
 
@@ -279,11 +292,12 @@ class MainWindow : public Gtk::Window, public PaneHost, public DetachedWindowHos
     int editTarget_ = 0;
 
     Gtk::Box root_{Gtk::ORIENTATION_VERTICAL};
-    Gtk::Box topBar_{Gtk::ORIENTATION_HORIZONTAL};  // Panel1
+    ScreenOrderBox topBar_{Gtk::ORIENTATION_HORIZONTAL};  // Panel1
     Gtk::Layout topBarLayout_;                      // its fixed-position part
     Gtk::Image logo_;
     Gtk::Label versionLabel_;
     std::vector<std::unique_ptr<ImageButton>> topButtons_;
+    std::map<const Gtk::Widget*, int> topDesignX_;
     Gtk::EventBox blockedCounterBox_;
     Gtk::Label blockedCounter_;
     Gtk::SearchEntry searchField_;
@@ -298,6 +312,10 @@ class MainWindow : public Gtk::Window, public PaneHost, public DetachedWindowHos
     PaneArea paneArea_;
     Gtk::EventBox star_;
     Gtk::Image starImage_;
+    std::array<Gtk::DrawingArea, 4> focusEdges_;
+    int framedPane_ = 0;
+    // Cut first on closing: the focus moves while the window comes apart.
+    sigc::connection focusWatch_;
     std::unique_ptr<WindowTaskbar> taskbar_;
     std::vector<std::unique_ptr<DetachedWindow>> detachedWindows_;
     sigc::connection reaper_;

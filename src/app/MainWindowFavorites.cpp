@@ -6,6 +6,7 @@
 #include "favorites/FavoritesStore.h"
 #include "platform/Dialogs.h"
 #include "platform/EventLoop.h"
+#include "platform/MenuPlacement.h"
 #include "platform/TextUtil.h"
 
 namespace tp {
@@ -37,13 +38,18 @@ void MainWindow::fillFavoriteFields(const std::string& title, const std::string&
 void MainWindow::popUpFavorites(FavoritesTarget target) {
     favoritesTarget_ = target;
     Gtk::Menu& menu = favoritesMenu_.menu();
-    if (GdkEvent* event = gtk_get_current_event()) {
-        menu.popup_at_pointer(event);
-        gdk_event_free(event);
+    // Under the favorites button that asked, when the keyboard asked.
+    Gtk::Widget* anchor = nullptr;
+    if (target.pane >= 1 && target.pane <= 4) {
+        anchor = &pane(target.pane).commandAnchor(PaneNames::forMainPane(target.pane).favorites);
+    } else if (DetachedWindow* w = detachedWindow(target.window); w && w->pane()) {
+        anchor = &w->pane()->commandAnchor(detachedWindowNames().favorites);
+    }
+    if (anchor) {
+        popUpMenuFor(menu, *anchor);
         return;
     }
-    // No mouse event to place it by (the keyboard, or a caller outside any
-    // event): the menu still opens where the pointer is.
+    // No button to place it by: where the pointer is.
     Glib::RefPtr<Gdk::Window> window = get_window();
     if (!window) return;
     int x = 0, y = 0;

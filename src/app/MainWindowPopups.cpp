@@ -25,8 +25,10 @@ std::tm localNow() {
 }  // namespace
 
 void MainWindow::buildPopupBlocker() {
-    if (Gtk::Widget* sw = topButtons_.empty() ? nullptr : topButtons_.back().get())
+    if (Gtk::Widget* sw = topButtons_.empty() ? nullptr : topButtons_.back().get()) {
         topBarLayout_.move(*sw, 496, 10);
+        topDesignX_[sw] = 496;
+    }
 
     blockedCounter_.set_name("Label6");
     blockedCounter_.set_text(popupBlocker_.counter());
@@ -36,6 +38,8 @@ void MainWindow::buildPopupBlocker() {
         "#Label6 { font-size: 11px; color: rgb(90, 136, 192); background-color: transparent; }"
         "#Label6.tp-opaque { background-color: rgb(249, 255, 125); }");
     blockedCounter_.get_style_context()->add_provider(css, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+    blockedCounter_.set_ellipsize(Pango::ELLIPSIZE_END);
+    blockedCounter_.set_xalign(0);
     blockedCounterBox_.set_name("Label6Click");
     blockedCounterBox_.set_visible_window(false);
     blockedCounterBox_.add(blockedCounter_);

@@ -2,6 +2,7 @@
 // every pane's own search page from the top bar's search field, links sent
 // from one pane to another, and the keys that move between the panes.
 #include "app/MainWindow.h"
+#include "app/TopBarLayout.h"
 #include "pane/SearchQuery.h"
 #include "platform/Dialogs.h"
 #include "platform/TextUtil.h"
@@ -14,10 +15,18 @@ constexpr const char* kSearchFieldName = "Search in the four browsers";
 // The field stands right of the popup counter and keeps clear of it,
 // whatever the counter says; it grows into a wider window up to this.
 constexpr int kSearchGap = 10;
-constexpr int kSearchMinWidth = 60;
+constexpr int kSearchMinWidth = 48;
 constexpr int kSearchMaxWidth = 320;
 constexpr int kSearchHeight = 22;
 constexpr int kBarHeight = 33;
+// Where the design puts the top bar's pictures and controls.
+constexpr int kLogoX = 4;
+constexpr int kVersionX = 148;
+constexpr int kCounterX = 580;
+constexpr int kRowStart = 4;
+constexpr int kRowGap = 4;
+// The least the counter is given: its text before the first block.
+constexpr int kCounterLeast = 100;
 
 constexpr unsigned kCtrl = GDK_CONTROL_MASK, kShift = GDK_SHIFT_MASK, kAlt = GDK_MOD1_MASK;
 
@@ -61,20 +70,61 @@ void MainWindow::buildSearchField() {
     // would be lost, so it waits for the layout to end; the slot goes with
     // the window.
     auto soon = [this] {
-        Glib::signal_idle().connect_once(sigc::mem_fun(*this, &MainWindow::layoutSearchField));
+        Glib::signal_idle().connect_once(sigc::mem_fun(*this, &MainWindow::layoutTopBar));
     };
     topBarLayout_.signal_size_allocate().connect([soon](Gtk::Allocation&) { soon(); });
     blockedCounter_.property_label().signal_changed().connect(soon);
 }
 
-void MainWindow::layoutSearchField() {
+void MainWindow::layoutTopBar() {
+    // The row from the maximise buttons to the popup counter stands at its
+    // design places in a wide window; a narrower one closes it up from the
+    // right, so the search field keeps its least width and nothing covers
+    // anything. The logo and the version, which nobody clicks, make way
+    // before any control does.
     int counterMin = 0, counterNatural = 0;
-    blockedCounterBox_.get_preferred_width(counterMin, counterNatural);
-    const int left =
-        topBarLayout_.child_property_x(blockedCounterBox_) + counterNatural + kSearchGap;
-    const int room = topBarLayout_.get_allocated_width() - left - kSearchGap;
-    // Too narrow a window clips the field at the bar's fixed part; the
-    // controls right of it are outside that part and stay uncovered.
+    blockedCounter_.get_preferred_width(counterMin, counterNatural);
+    std::vector<BarSlot> row;
+    std::vector<Gtk::Widget*> widgets;
+    for (auto& b : topButtons_) {
+        int w = 0, h = 0;
+        b->get_size_request(w, h);
+        row.push_back({designXOf(*b), w});
+        widgets.push_back(b.get());
+    }
+    const int barWidth = topBarLayout_.get_allocated_width();
+    const int limit = barWidth - kSearchGap - kSearchMinWidth - kSearchGap;
+    // A counter grown long (many blocks) is cut short, its whole text in its
+    // hint, before it would make the window wider than the least size.
+    const int counterRoom = limit - closedUpWidth(row, kRowGap, kRowStart) - kRowGap;
+    const int counterWidth =
+        std::min(counterNatural, std::max(counterRoom, std::min(counterNatural, kCounterLeast)));
+    int requestedCounter = 0, counterHeight = 0;
+    blockedCounterBox_.get_size_request(requestedCounter, counterHeight);
+    if (requestedCounter != counterWidth) blockedCounterBox_.set_size_request(counterWidth, -1);
+    blockedCounterBox_.set_tooltip_text(counterWidth < counterNatural ? blockedCounter_.get_text()
+                                                                      : Glib::ustring());
+    row.push_back({kCounterX, counterWidth});
+    widgets.push_back(&blockedCounterBox_);
+    const std::vector<int> xs = closeUpRow(row, limit, kRowGap, kRowStart);
+    for (std::size_t i = 0; i < widgets.size(); ++i) {
+        const int y = topBarLayout_.child_property_y(*widgets[i]);
+        if (topBarLayout_.child_property_x(*widgets[i]) != xs[i])
+            topBarLayout_.move(*widgets[i], xs[i], y);
+    }
+    int versionMin = 0, versionNatural = 0;
+    versionLabel_.get_preferred_width(versionMin, versionNatural);
+    versionLabel_.set_child_visible(xs.front() >= kVersionX + versionNatural + kRowGap);
+    logo_.set_child_visible(xs.front() >= kLogoX + logo_.get_allocated_width() + kRowGap);
+    // The least width that still holds all of it.
+    row.back().width = std::min(counterNatural, kCounterLeast);
+    const int least = closedUpWidth(row, kRowGap, kRowStart) + 2 * kSearchGap + kSearchMinWidth;
+    int requested = 0, height = 0;
+    topBarLayout_.get_size_request(requested, height);
+    if (requested != least) topBarLayout_.set_size_request(least, kBarHeight);
+
+    const int left = xs.back() + counterWidth + kSearchGap;
+    const int room = barWidth - left - kSearchGap;
     const int width = std::clamp(room, kSearchMinWidth, kSearchMaxWidth);
     const int y = (kBarHeight - kSearchHeight) / 2;
     if (topBarLayout_.child_property_x(searchField_) != left ||
@@ -85,6 +135,11 @@ void MainWindow::layoutSearchField() {
     if (w != width) searchField_.set_size_request(width, kSearchHeight);
     // A cut-off word says less than the magnifier alone.
     searchField_.set_placeholder_text(width >= 140 ? "Search the four browsers" : "");
+}
+
+int MainWindow::designXOf(const Gtk::Widget& control) const {
+    auto it = topDesignX_.find(&control);
+    return it == topDesignX_.end() ? 0 : it->second;
 }
 
 void MainWindow::focusSearchField() {

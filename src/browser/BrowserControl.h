@@ -86,6 +86,9 @@ public:
     sigc::signal<void(const std::string& url)> BeforeNavigate2;
     sigc::signal<void(NewWindowRequest&)> NewWindow2;
     sigc::signal<void(const DownloadReport&)> DownloadProgress;
+    // The page's zoom level changed (1.0 is its own size), by a key, the
+    // wheel or a reset.
+    sigc::signal<void(double level)> ZoomChange;
     // A link the user asked to open apart (middle click, Ctrl+click): the
     // page does not follow it.
     sigc::signal<void(const std::string& url)> OpenLinkApart;

@@ -100,6 +100,7 @@ public:
         if (step == ZoomStep::In) next = std::min(level * 1.1, 5.0);
         if (step == ZoomStep::Out) next = std::max(level / 1.1, 0.25);
         webkit_web_view_set_zoom_level(view_, next);
+        ZoomChange.emit(next);
     }
 
     void ExecWB(ExecCommand command, ExecOption option) override {

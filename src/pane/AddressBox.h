@@ -22,6 +22,7 @@ class AddressBox : public Gtk::Box {
     ~AddressBox() override;
 
     Gtk::Entry& entry() { return entry_; }
+    Gtk::Button& listButton() { return arrow_; }
     std::string text() const { return entry_.get_text(); }
     void setText(const std::string& text);
 

@@ -1,10 +1,14 @@
 #include "pane/Pane.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "pane/DownloadText.h"
 #include "pane/PaneRules.h"
 #include "pane/SearchQuery.h"
 #include "platform/Artwork.h"
 #include "platform/Dialogs.h"
+#include "platform/MenuPlacement.h"
 #include "platform/TextUtil.h"
 
 namespace tp {
@@ -14,6 +18,18 @@ namespace {
 // The address box stands 30 pixels right of the toolbar's left edge.
 constexpr int kAddressOffset = 30;
 constexpr int kRowTwoTop = 31;
+constexpr int kRowButtonWidth = 24;
+// What the last button keeps clear of the toolbar's right edge.
+constexpr int kRowRightMargin = 2;
+constexpr const char* kMoreToolsName = "More tools";
+
+// ATK_ROLE_INVALID keeps the widget's own role.
+void setAccessibleName(Gtk::Widget& widget, const std::string& name, AtkRole role) {
+    if (AtkObject* a = gtk_widget_get_accessible(widget.gobj())) {
+        if (role != ATK_ROLE_INVALID) atk_object_set_role(a, role);
+        atk_object_set_name(a, name.c_str());
+    }
+}
 
 std::string numbered(const char* prefix, int n) { return prefix + std::to_string(n); }
 
@@ -104,6 +120,21 @@ Pane::Pane(const PaneNames& names, const PanePolicy& policy,
     inner_.pack_end(statusBar_, false, false);
 
     connectBrowser();
+    nameForReaders();
+}
+
+void Pane::nameForReaders() {
+    const int n = policy_.readerNumber;
+    const std::string of = n > 0 ? " of browser " + std::to_string(n) : "";
+    if (n > 0) setAccessibleName("Browser " + std::to_string(n));
+    tp::setAccessibleName(addressBox_.entry(), "Address" + of, ATK_ROLE_INVALID);
+    tp::setAccessibleName(addressBox_.listButton(), "Typed addresses" + of, ATK_ROLE_PUSH_BUTTON);
+    tp::setAccessibleName(progressBar_, n > 0 ? "Loading, browser " + std::to_string(n) : "Loading",
+                          ATK_ROLE_PROGRESS_BAR);
+}
+
+void Pane::setAccessibleName(const std::string& name) {
+    tp::setAccessibleName(frame_, name, ATK_ROLE_PANEL);
 }
 
 Pane::~Pane() {
@@ -159,7 +190,9 @@ void Pane::buildToolbar() {
     const int dx = x0 - 12;
     auto addRowButton = [&](const std::string& name, const std::string& picture, int x,
                             int h) -> ImageButton& {
-        return addButton(name, picture, x + dx, y, 24, h);
+        ImageButton& b = addButton(name, picture, x + dx, y, kRowButtonWidth, h);
+        row_.emplace_back(&b, x + dx);
+        return b;
     };
     addRowButton(names_.maximize, "max" + std::to_string(n), 12, 25).setCommand([this] {
         host_.maximizePane(policy_.number);
@@ -196,8 +229,78 @@ void Pane::buildToolbar() {
         host_.openInNewWindow(policy_.number);
     });
     addRowButton(names_.showFour, "max1234", 419, 25).setCommand([this] { host_.showFourPanes(); });
+
+    moreTools_.set_name(names_.toolbar + "More");
+    moreTools_.set_label("\u00bb");
+    moreTools_.set_relief(Gtk::RELIEF_NONE);
+    moreTools_.set_focus_on_click(false);
+    moreTools_.set_tooltip_text(kMoreToolsName);
+    moreTools_.get_style_context()->add_class("tp-more-tools");
+    moreTools_.set_size_request(kRowButtonWidth, 26);
+    tp::setAccessibleName(moreTools_, kMoreToolsName, ATK_ROLE_PUSH_BUTTON);
+    moreTools_.signal_clicked().connect([this] { showMoreTools(); });
+    toolbar_.put(moreTools_, 0, y);
+    moreMenu_.set_name(names_.toolbar + "MoreMenu");
+    moreMenu_.attach_to_widget(moreTools_);
     setShowFourVisible(false);
     toolbar_.show();
+}
+
+void Pane::layoutButtonRow(int width) {
+    if (!frame_.get_visible()) {
+        // Out of sight (another pane maximised) the row is whole; it is laid
+        // out again at the size the pane has when it shows.
+        for (auto& [button, x] : row_)
+            button->set_visible(button->get_name() != names_.showFour || showFourWanted_);
+        moreTools_.hide();
+        toolbarWidth_ = -1;
+        return;
+    }
+    std::vector<std::pair<ImageButton*, int>> wanted;
+    for (auto& entry : row_)
+        if (entry.first->get_name() != names_.showFour || showFourWanted_) wanted.push_back(entry);
+    const int limit = width - kRowRightMargin;
+    std::size_t fit = wanted.size();
+    if (!wanted.empty() && wanted.back().second + kRowButtonWidth > limit) {
+        // "More tools" takes the place of the first button that goes; it
+        // stays on the row however narrow the pane, so nothing is lost.
+        fit = 0;
+        while (fit + 1 < wanted.size() && wanted[fit + 1].second + kRowButtonWidth <= limit) ++fit;
+    }
+    for (auto& entry : row_) {
+        auto it = std::find(wanted.begin(), wanted.end(), entry);
+        entry.first->set_visible(it != wanted.end() && std::size_t(it - wanted.begin()) < fit);
+    }
+    if (fit < wanted.size()) {
+        if (toolbar_.child_property_x(moreTools_) != wanted[fit].second)
+            toolbar_.move(moreTools_, wanted[fit].second, kRowTwoTop);
+        moreTools_.show();
+    } else {
+        moreTools_.hide();
+    }
+}
+
+void Pane::showMoreTools() {
+    for (Gtk::Widget* item : moreMenu_.get_children()) delete item;
+    for (auto& [button, x] : row_) {
+        if (button->get_visible()) continue;
+        if (button->get_name() == names_.showFour && !showFourWanted_) continue;
+        auto* item = Gtk::manage(new Gtk::MenuItem(button->get_tooltip_text()));
+        item->set_name(button->get_name() + "Item");
+        ImageButton* b = button;
+        item->signal_activate().connect([b] {
+            b->press();
+            b->release();
+        });
+        moreMenu_.append(*item);
+    }
+    moreMenu_.show_all();
+    popUpMenuFor(moreMenu_, moreTools_);
+}
+
+Gtk::Widget& Pane::commandAnchor(const std::string& buttonName) {
+    ImageButton& b = button(buttonName);
+    return b.get_visible() ? static_cast<Gtk::Widget&>(b) : moreTools_;
 }
 
 void Pane::buildStatusBar() {
@@ -225,6 +328,8 @@ void Pane::buildStatusBar() {
     statusLabel_.set_margin_start(4);
     statusLabel_.show();
 
+    buildZoomIndicator();
+
     lock_.set_name(names_.lock);
     lock_.get_style_context()->add_class("tp-lock");
     lock_.set_size_request(55, -1);
@@ -234,10 +339,44 @@ void Pane::buildStatusBar() {
 
     statusRow_.pack_start(progressPanel_, false, false);
     statusRow_.pack_start(statusLabel_, true, true);
+    statusRow_.pack_end(zoomBox_, false, false);
     statusRow_.pack_end(lock_, false, false);
     statusRow_.show();
     statusBar_.add(statusRow_);
     statusBar_.show();
+}
+
+void Pane::buildZoomIndicator() {
+    zoomBox_.set_name(names_.statusBar + "Zoom");
+    zoomBox_.set_visible_window(false);
+    zoomLabel_.get_style_context()->add_class("tp-status");
+    zoomLabel_.set_margin_start(4);
+    zoomLabel_.set_margin_end(4);
+    zoomBox_.add(zoomLabel_);
+    zoomLabel_.show();
+    zoomBox_.add_events(Gdk::BUTTON_RELEASE_MASK | Gdk::KEY_PRESS_MASK);
+    zoomBox_.set_can_focus(true);
+    makeAccessiblePushButton(zoomBox_);
+    drawFocusFrame(zoomBox_);
+    auto reset = [this] { browser_->Zoom(ZoomStep::Reset); };
+    zoomBox_.signal_button_release_event().connect([reset](GdkEventButton* e) {
+        if (e->button != 1) return false;
+        reset();
+        return true;
+    });
+    zoomBox_.signal_key_press_event().connect([reset](GdkEventKey* e) {
+        if (!isActivationKey(e->keyval)) return false;
+        reset();
+        return true;
+    });
+}
+
+void Pane::showZoom(double level) {
+    const long percent = std::lround(level * 100);
+    zoomLabel_.set_text(std::to_string(percent) + "%");
+    // The hint names the button for screen readers too: the level with it.
+    zoomBox_.set_tooltip_text("Zoom " + zoomLabel_.get_text() + ": reset to 100%");
+    zoomBox_.set_visible(percent != 100);
 }
 
 void Pane::connectBrowser() {
@@ -252,6 +391,7 @@ void Pane::connectBrowser() {
     connections_.push_back(
         b.SetSecureLockIcon.connect([this](int level) { lock_.set_visible(level > 0); }));
     connections_.push_back(b.NavigateComplete2.connect([this] { onNavigateComplete(); }));
+    connections_.push_back(b.ZoomChange.connect([this](double level) { showZoom(level); }));
     connections_.push_back(
         b.OpenLinkApart.connect([this](const std::string& url) { host_.openLinkApart(url); }));
     connections_.push_back(b.DownloadProgress.connect(
@@ -334,6 +474,10 @@ void Pane::setSize(int width, int height) {
 }
 
 void Pane::layoutToolbar(int width) {
+    if (width != toolbarWidth_) {
+        toolbarWidth_ = width;
+        layoutButtonRow(width);
+    }
     if (policy_.fixedAddressWidth > 0) return;
     const int w =
         std::max(width - policy_.toolbarLeft - kAddressOffset - policy_.addressRightMargin, 60);
@@ -350,6 +494,13 @@ bool Pane::hasFocusWithin() const {
     return focus && (focus == &frame_ || focus->is_ancestor(const_cast<Gtk::Layout&>(frame_)));
 }
 
-void Pane::setShowFourVisible(bool visible) { button(names_.showFour).set_visible(visible); }
+void Pane::setShowFourVisible(bool visible) {
+    showFourWanted_ = visible;
+    if (toolbarWidth_ < 0) {
+        button(names_.showFour).set_visible(visible);
+        return;
+    }
+    layoutButtonRow(toolbarWidth_);
+}
 
 }  // namespace tp

@@ -36,6 +36,10 @@ struct PanePolicy {
     int fixedAddressWidth = 0;    // a detached window's box keeps one width; 0 follows the pane
     bool blankStartPage = true;   // show the built-in start page's address as empty
     bool linksToPanes = false;    // a link's context menu can send it to the other main panes
+    // How a screen reader tells the main window's panes apart ("Browser 2",
+    // "Address of browser 2"); 0 for a window's only pane, whose container
+    // the window names itself (setAccessibleName).
+    int readerNumber = 0;
 };
 
 // What a pane needs from the window that holds it.
@@ -106,6 +110,19 @@ class Pane {
     bool hasFocusWithin() const;
 
     void setShowFourVisible(bool visible);
+    // The name a screen reader gives the pane's container.
+    void setAccessibleName(const std::string& name);
+    // A narrow toolbar shows the buttons that fit and "More tools", whose
+    // menu holds the rest in their order.
+    Gtk::Button& moreToolsButton() { return moreTools_; }
+    Gtk::Menu& moreToolsMenu() { return moreMenu_; }
+    // Where a menu a toolbar command opens from the keyboard belongs: under
+    // the command's button, or under "More tools" when it is in that menu.
+    Gtk::Widget& commandAnchor(const std::string& buttonName);
+    // The zoom level in the status strip, shown while it is not 100%; a
+    // click on it (or Enter) puts the page back to its own size.
+    Gtk::Widget& zoomIndicator() { return zoomBox_; }
+    Gtk::Label& zoomLabel() { return zoomLabel_; }
     // Keeps the page at its size (true) while the pane's frame changes, or
     // lets it fill its place again (false).
     void holdPageSize(bool held) { viewClip_->hold(held); }
@@ -132,6 +149,11 @@ class Pane {
     void buildStatusBar();
     void connectBrowser();
     void layoutToolbar(int width);
+    void layoutButtonRow(int width);
+    void showMoreTools();
+    void nameForReaders();
+    void buildZoomIndicator();
+    void showZoom(double level);
     ImageButton& addButton(const std::string& name, const std::string& picture, int x, int y, int w,
                            int h);
 
@@ -156,6 +178,12 @@ class Pane {
     Gtk::Layout toolbar_;
     AddressBox addressBox_;
     std::vector<std::unique_ptr<ImageButton>> buttons_;
+    // The second row in its order, each with its left edge.
+    std::vector<std::pair<ImageButton*, int>> row_;
+    bool showFourWanted_ = false;
+    int toolbarWidth_ = -1;
+    Gtk::Button moreTools_;
+    Gtk::Menu moreMenu_;
     Gtk::Frame content_;
     Gtk::Box contentBox_{Gtk::ORIENTATION_VERTICAL};
     std::unique_ptr<ViewClip> viewClip_;
@@ -175,6 +203,8 @@ class Pane {
     Gtk::ProgressBar progressBar_;
     Gtk::Label percentLabel_{"0"};
     Gtk::Label statusLabel_;
+    Gtk::EventBox zoomBox_;
+    Gtk::Label zoomLabel_;
     Gtk::EventBox lock_;
     Gtk::Image lockPicture_;
     std::vector<sigc::connection> connections_;

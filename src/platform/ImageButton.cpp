@@ -30,19 +30,7 @@ ImageButton::ImageButton(const std::string& name, const std::string& picture, in
     // Tab, and Enter or Space presses and releases it as the mouse would.
     set_can_focus(true);
     add_events(Gdk::KEY_PRESS_MASK);
-    // A dotted frame shows which button has the keyboard.
-    signal_draw().connect(
-        [this](const Cairo::RefPtr<Cairo::Context>& cr) {
-            if (!has_focus()) return false;
-            cr->set_source_rgba(0.2, 0.35, 0.53, 0.9);
-            cr->set_line_width(1);
-            cr->set_dash(std::vector<double>{1, 1}, 0);
-            cr->rectangle(0.5, 0.5, get_allocated_width() - 1, get_allocated_height() - 1);
-            cr->stroke();
-            return false;
-        },
-        true);
-    redrawOnFocusChange(*this);
+    drawFocusFrame(*this);
     signal_key_press_event().connect([this](GdkEventKey* e) {
         if (!isActivationKey(e->keyval)) return false;
         press();
@@ -58,6 +46,22 @@ void redrawOnFocusChange(Gtk::Widget& widget) {
     };
     widget.signal_focus_in_event().connect(redraw);
     widget.signal_focus_out_event().connect(redraw);
+}
+
+void drawFocusFrame(Gtk::Widget& widget) {
+    widget.signal_draw().connect(
+        [&widget](const Cairo::RefPtr<Cairo::Context>& cr) {
+            if (!widget.has_focus()) return false;
+            cr->set_source_rgba(0.2, 0.35, 0.53, 0.9);
+            cr->set_line_width(1);
+            cr->set_dash(std::vector<double>{1, 1}, 0);
+            cr->rectangle(0.5, 0.5, widget.get_allocated_width() - 1,
+                          widget.get_allocated_height() - 1);
+            cr->stroke();
+            return false;
+        },
+        true);
+    redrawOnFocusChange(widget);
 }
 
 bool isActivationKey(guint keyval) {

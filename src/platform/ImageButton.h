@@ -40,6 +40,9 @@ void makeAccessiblePushButton(Gtk::Widget& widget);
 // Draws `widget` again whenever the keyboard focus comes or goes, for
 // controls that paint their own focus frame.
 void redrawOnFocusChange(Gtk::Widget& widget);
+// The dotted frame that shows which picture control has the keyboard, drawn
+// over the widget while it has the focus.
+void drawFocusFrame(Gtk::Widget& widget);
 // Enter, keypad Enter and Space: the keys that activate a focused button.
 bool isActivationKey(guint keyval);
 

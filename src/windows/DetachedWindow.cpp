@@ -137,6 +137,11 @@ void DetachedWindow::ensureBrowser() {
 void DetachedWindow::buildPane(std::unique_ptr<BrowserControl> browser) {
     pane_ = std::make_unique<Pane>(detachedWindowNames(), detachedWindowPolicy(),
                                    std::move(browser), history_, static_cast<PaneHost&>(*this));
+    // Screen readers name the window's one pane by its caption.
+    pane_->setAccessibleName(get_title());
+    connections_.push_back(property_title().signal_changed().connect([this] {
+        if (pane_) pane_->setAccessibleName(get_title());
+    }));
     // The window's design text stays until the first status text arrives.
     pane_->statusLabel().set_text("Preparado");
 

@@ -266,7 +266,7 @@ void WindowTaskbar::popupMenu(TaskbarButton& b, const GdkEvent* trigger) {
     if (trigger)
         menu_.popup_at_pointer(trigger);
     else
-        menu_.popup_at_widget(&b, Gdk::GRAVITY_NORTH_WEST, Gdk::GRAVITY_SOUTH_WEST, nullptr);
+        menu_.popup_at_widget(&b, Gdk::GRAVITY_SOUTH_WEST, Gdk::GRAVITY_NORTH_WEST, nullptr);
 }
 
 void WindowTaskbar::restoreSelected() {

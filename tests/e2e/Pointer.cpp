@@ -27,6 +27,13 @@ void Pointer::button(bool down, unsigned number) {
     std::this_thread::sleep_for(std::chrono::milliseconds(30));
 }
 
+void Pointer::key(unsigned long keysym, bool down) {
+    XTestFakeKeyEvent(display_, XKeysymToKeycode(display_, keysym), down ? True : False,
+                      CurrentTime);
+    XSync(display_, False);
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+}
+
 }  // namespace tp::test
 
 namespace tp::test {

@@ -18,6 +18,8 @@ class Pointer {
     bool ok() const { return display_ != nullptr; }
     void moveTo(int x, int y);
     void button(bool down, unsigned number = 1);
+    // A key by its X key symbol (XK_...), down or up, as the keyboard sends it.
+    void key(unsigned long keysym, bool down);
 
   private:
     _XDisplay* display_;

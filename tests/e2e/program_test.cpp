@@ -12,6 +12,8 @@
 #include <sstream>
 #include <thread>
 
+#include <X11/keysym.h>
+
 #include "InstalledProgram.h"
 #include "Pointer.h"
 #include "Screen.h"
@@ -120,6 +122,41 @@ TEST_F(FourColours, DraggingTheStarMovesThePaneBoundaries) {
     EXPECT_NEAR(boxes[2].top, before[2].top + 100, 3);
     EXPECT_NEAR(boxes[3].left, before[3].left - 200, 3);
     EXPECT_NEAR(boxes[3].top, before[3].top + 100, 3);
+}
+
+// Whether a pixel of `colour` lies within a few pixels outside the page's
+// left and right edges, halfway down: where a frame round its pane is drawn.
+bool framed(const Screenshot& shot, const Screenshot::Box& page, std::uint32_t colour) {
+    const int y = (page.top + page.bottom) / 2;
+    bool left = false, right = false;
+    for (int d = 1; d <= 8; ++d) {
+        left = left || shot.rgb(page.left - d, y) == colour;
+        right = right || shot.rgb(page.right + d, y) == colour;
+    }
+    return left && right;
+}
+
+TEST_F(FourColours, TheFrameShowsWhichPaneHasTheKeyboardAndMovesWithAlt3) {
+    ASSERT_TRUE(waitForPages());
+    // The theme's selection colour (the default theme's, under Xvfb).
+    constexpr std::uint32_t kSelection = 0x3584e4;
+    // Pane 1's page has the keyboard from the start.
+    ASSERT_TRUE(waitFor([&] { return framed(Screenshot(), boxes[0], kSelection); }, 10000))
+        << "no frame round pane 1";
+    {
+        Screenshot shot;
+        for (int i : {1, 2, 3}) EXPECT_FALSE(framed(shot, boxes[i], kSelection)) << "pane " << i + 1;
+    }
+    Pointer keyboard;
+    keyboard.key(XK_Alt_L, true);
+    keyboard.key(XK_3, true);
+    keyboard.key(XK_3, false);
+    keyboard.key(XK_Alt_L, false);
+    ASSERT_TRUE(waitFor([&] { return framed(Screenshot(), boxes[2], kSelection); }, 10000))
+        << "no frame round pane 3 after Alt+3";
+    Screenshot shot;
+    shot.save("/tmp/tetrapane-e2e-focus-frame.png");
+    for (int i : {0, 1, 3}) EXPECT_FALSE(framed(shot, boxes[i], kSelection)) << "pane " << i + 1;
 }
 
 }  // namespace tp::test

@@ -199,8 +199,12 @@ TEST_F(FourPanes, SearchFieldCoversNoTopBarControl) {
                 EXPECT_FALSE(shown.intersects(box(name))) << name;
             EXPECT_GT(shown.get_x(), box("Label6").get_x() + box("Label6").get_width());
             EXPECT_LT(shown.get_x() + shown.get_width(), box("Label1").get_x());
-            EXPECT_EQ(box("bt1").get_x(), 208);
-            EXPECT_EQ(box("Label6").get_x(), 580);
+            // A long counter in a window of the design width closes the row
+            // up, so that the field keeps its least width.
+            if (std::string(text).size() < 25 || width >= 1000) {
+                EXPECT_EQ(box("bt1").get_x(), 208);
+                EXPECT_EQ(box("Label6").get_x(), 580);
+            }
             if (width >= 1400) {
                 EXPECT_EQ(shown.get_width(), 320) << "it grows into a wide window";
             }

@@ -21,7 +21,11 @@ public:
     void GoForward() override { calls.push_back("GoForward"); }
     void Refresh2(int level) override { calls.push_back("Refresh2:" + std::to_string(level)); }
     void Stop() override { calls.push_back("Stop"); }
-    void Zoom(ZoomStep step) override { calls.push_back("Zoom:" + std::to_string(int(step))); }
+    void Zoom(ZoomStep step) override {
+        calls.push_back("Zoom:" + std::to_string(int(step)));
+        zoom = step == ZoomStep::In ? zoom * 1.1 : step == ZoomStep::Out ? zoom / 1.1 : 1.0;
+        ZoomChange.emit(zoom);
+    }
     void ExecWB(ExecCommand command, ExecOption option) override {
         calls.push_back("ExecWB:" + std::to_string(int(command)) + ":" + std::to_string(int(option)));
     }
@@ -38,6 +42,7 @@ public:
     // Test side.
     static inline int alive = 0;  // fakes not yet destroyed
     std::vector<std::string> navigations;
+    double zoom = 1.0;
     std::vector<std::string> calls;
     std::string location;
     std::optional<std::string> title;
