@@ -69,7 +69,9 @@ if [ -z "${DISPLAY:-}" ]; then
     3>"$scratch/display" >/dev/null 2>&1 &
   xvfb_pid=$!
   for _ in $(seq 100); do [ -s "$scratch/display" ] && break; sleep 0.1; done
-  export DISPLAY=":$(head -n1 "$scratch/display")"
+  [ -s "$scratch/display" ] || fail "Xvfb did not start"
+  DISPLAY=":$(head -n1 "$scratch/display")"
+  export DISPLAY
 fi
 home="$scratch/home"
 mkdir -p "$home/.config/tetrapane" "$scratch/runtime" && chmod 700 "$scratch/runtime"
@@ -79,17 +81,28 @@ printf '[Form1]\nMostrarVentanaAyuda=0\nWindowState=0\nWidth=1000\nHeight=700\n'
   >"$home/.config/tetrapane/tetrapane.ini"
 command="$(sed -n 's/^Exec=//p' "$unpacked/usr/share/applications/tetrapane.desktop")"
 [ "$command" = "tetrapane %U" ] || fail "the desktop entry runs '$command'"
+# The command as the desktop runs it with no file given: %U stands for nothing.
+read -r -a words <<<"${command% %U}"
 find "$unpacked" | sort >"$scratch/before"
 # The settings go to HOME's .config: no XDG_CONFIG_HOME says otherwise. The
 # program is started on the search path, as the desktop starts it.
 (cd "$home" && exec env -u XDG_CONFIG_HOME -u DBUS_SESSION_BUS_ADDRESS HOME="$home" \
   XDG_DATA_HOME="$home/.local/share" XDG_CACHE_HOME="$home/.cache" \
   XDG_RUNTIME_DIR="$scratch/runtime" PATH="$unpacked/usr/bin:$PATH" \
-  ${command% %U}) >"$scratch/log" 2>&1 &
+  "${words[@]}") >"$scratch/log" 2>&1 &
 program_pid=$!
+# Our program's main window on the screen (the X server may be shared).
+main_window_shown() {
+  local id
+  for id in $(xwininfo -root -tree | awk '/"Zeredezu Tetrapane": \(/ { print $1 }'); do
+    xprop -id "$id" _NET_WM_PID 2>/dev/null | grep -q "= $program_pid\$" &&
+      xwininfo -id "$id" 2>/dev/null | grep -q "Map State: IsViewable" && return 0
+  done
+  return 1
+}
 shown=
 for _ in $(seq 300); do
-  if xwininfo -name "Zeredezu Tetrapane" 2>/dev/null | grep -q "Map State: IsViewable"; then
+  if main_window_shown; then
     shown=1
     break
   fi
