@@ -18,29 +18,29 @@ namespace tp {
 // beside the executable, `data` in $XDG_CONFIG_HOME/tetrapane, the
 // package's PREFIX/share/tetrapane, /usr/share/tetrapane.
 class Paths {
-public:
-  // Everything in `programFolder`.
-  explicit Paths(std::string programFolder);
-  // The folder of the running executable, from /proc/self/exe.
-  static Paths forExecutable();
-  // The program in `programFolder`, writable or not; `systemDataFolder` is
-  // the last place its data is looked for.
-  static Paths forProgramFolder(const std::string& programFolder, bool writable,
-                                const std::string& systemDataFolder = "/usr/share/tetrapane");
+  public:
+    // Everything in `programFolder`.
+    explicit Paths(std::string programFolder);
+    // The folder of the running executable, from /proc/self/exe.
+    static Paths forExecutable();
+    // The program in `programFolder`, writable or not; `systemDataFolder` is
+    // the last place its data is looked for.
+    static Paths forProgramFolder(const std::string& programFolder, bool writable,
+                                  const std::string& systemDataFolder = "/usr/share/tetrapane");
 
-  const std::string& programFolder() const { return folder_; }
-  // The folder of the settings file and the favorites root.
-  const std::string& settingsFolder() const { return settingsFolder_; }
-  std::string settingsFile() const { return settingsFolder_ + "/tetrapane.ini"; }
-  const std::string& dataFolder() const { return dataFolder_; }
-  // The built-in start page; computed afresh, never stored in the settings.
-  std::string defaultStartPage() const { return dataFolder_ + "/ini-en.html"; }
-  std::string favoritesRoot() const { return settingsFolder_ + "/favoritos TX"; }
+    const std::string& programFolder() const { return folder_; }
+    // The folder of the settings file and the favorites root.
+    const std::string& settingsFolder() const { return settingsFolder_; }
+    std::string settingsFile() const { return settingsFolder_ + "/tetrapane.ini"; }
+    const std::string& dataFolder() const { return dataFolder_; }
+    // The built-in start page; computed afresh, never stored in the settings.
+    std::string defaultStartPage() const { return dataFolder_ + "/ini-en.html"; }
+    std::string favoritesRoot() const { return settingsFolder_ + "/favoritos TX"; }
 
-  // Creates the data folder when it is missing; a failure is ignored.
-  void ensureDataFolder() const;
+    // Creates the data folder when it is missing; a failure is ignored.
+    void ensureDataFolder() const;
 
-private:
+  private:
     std::string folder_;
     std::string settingsFolder_;
     std::string dataFolder_;
