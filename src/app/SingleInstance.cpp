@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "app/CommandLine.h"
+
 namespace tp {
 
 std::string instanceIdFor(const std::string& settingsFolder) {
@@ -40,10 +42,12 @@ int onCommandLine(GApplication*, GApplicationCommandLine* commandLine, gpointer 
     int argc = 0;
     gchar** argv = g_application_command_line_get_arguments(commandLine, &argc);
     const gchar* cwd = g_application_command_line_get_cwd(commandLine);
-    std::vector<std::string> addresses;
-    for (int i = 1; i < argc; ++i)
-        addresses.push_back(commandLineAddress(argv[i], cwd ? cwd : "/"));
+    // The later start sends its addresses after "--" (see handOver).
+    const CommandLine received = parseCommandLine(argc, argv);
     g_strfreev(argv);
+    std::vector<std::string> addresses;
+    for (const std::string& address : received.addresses)
+        addresses.push_back(commandLineAddress(address, cwd ? cwd : "/"));
     // A launcher that shows start-up feedback passes its id in the
     // environment; the window we show for this start ends that feedback.
     const gchar* startupId = g_application_command_line_getenv(commandLine, "DESKTOP_STARTUP_ID");
@@ -70,6 +74,13 @@ SingleInstance::SingleInstance(const std::string& settingsFolder) {
 
 SingleInstance::~SingleInstance() { g_object_unref(app_); }
 
-int SingleInstance::handOver(int argc, char** argv) { return g_application_run(app_, argc, argv); }
+int SingleInstance::handOver(const char* programName, const std::vector<std::string>& addresses) {
+    // Options were answered before we got here; "--" keeps an address that
+    // begins with '-' an address in the running copy.
+    std::vector<char*> argv{const_cast<char*>(programName), const_cast<char*>("--")};
+    for (const std::string& address : addresses) argv.push_back(const_cast<char*>(address.c_str()));
+    argv.push_back(nullptr);
+    return g_application_run(app_, static_cast<int>(argv.size()) - 1, argv.data());
+}
 
 }  // namespace tp

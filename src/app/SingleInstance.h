@@ -21,9 +21,9 @@ class SingleInstance {
 
     // Whether another copy with our settings file runs already.
     bool anotherCopyRuns() const { return remote_; }
-    // Hands the command line (addresses, after the program's name) and the
-    // working folder to the running copy; its answer is our exit status.
-    int handOver(int argc, char** argv);
+    // Hands the addresses and the working folder to the running copy; its
+    // answer is our exit status.
+    int handOver(const char* programName, const std::vector<std::string>& addresses);
 
     // In the running copy: a later start's addresses, already made absolute
     // where they name local files, and that start's start-up notification

@@ -81,7 +81,9 @@ void tell(const std::string& text) {
 ConfigurationDialog::ConfigurationDialog(const Paths& paths, ConfigurationHost& host)
     : paths_(paths),
       host_(host),
-      favorites_(paths.programFolder(), host),
+      // The favorites root lies with the settings, which leave the program
+      // folder when it cannot be written.
+      favorites_(paths.settingsFolder(), host),
       startupPages_(Gtk::ListStore::create(listColumns_)) {
     installConfigurationStyle();
     set_name("configuracion");

@@ -77,6 +77,14 @@ TEST(SingleInstance, ASecondStartHandsItsAddressesToTheRunningCopyAndEndsWithZer
     EXPECT_FALSE(fs::exists(program.folder() / "tetrapane.ini"))
         << "the second start must not run a copy of its own";
 
+    // An option is answered by the later start itself; after "--" even words
+    // that look like options arrive as addresses.
+    EXPECT_EQ(pumpUntilExit(program.launch({"--version"}), 20000), 0);
+    EXPECT_EQ(received.size(), 1u) << "--version went to the running copy";
+    EXPECT_EQ(pumpUntilExit(program.launch({"--", "--help", "-x.html"}), 20000), 0);
+    ASSERT_EQ(received.size(), 2u);
+    EXPECT_EQ(received[1], (std::vector<std::string>{"--help", "-x.html"}));
+
     // Another settings folder is another copy: it runs on its own.
     InstalledProgram other;
     other.setEnv("DBUS_SESSION_BUS_ADDRESS", bus.address());

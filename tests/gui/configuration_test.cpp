@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -344,6 +345,36 @@ TEST_F(Configuration, AddWritesTheShortcutWhereTheClickPointed) {
         EXPECT_NE(readFile(root() / "News" / "Daily.url").find("URL=http://other.example/"),
                   std::string::npos);
         EXPECT_EQ(level(news->children()), std::vector<std::string>{"Daily"});
+    });
+}
+
+// A program folder that cannot be written (an install under /usr) keeps the
+// favorites with the settings in the configuration folder; the organiser
+// shows and writes those.
+TEST_F(Configuration, FavoritesLiveWithTheSettingsWhenTheProgramFolderIsReadOnly) {
+    const fs::path program = fs::path(programFolder()) / "program";
+    const fs::path config = fs::path(programFolder()) / "config";
+    const char* saved = std::getenv("XDG_CONFIG_HOME");
+    const std::string savedConfig = saved ? saved : "";
+    ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+    const Paths paths = Paths::forProgramFolder(program.string(), false);
+    if (saved)
+        ::setenv("XDG_CONFIG_HOME", savedConfig.c_str(), 1);
+    else
+        ::unsetenv("XDG_CONFIG_HOME");
+    const fs::path favorites = config / "tetrapane" / "favoritos TX";
+    ASSERT_EQ(paths.favoritesRoot(), favorites.string());
+    std::ofstream(favorites / "Bank.url") << "[InternetShortcut]\nURL=http://bank.example/\n";
+    dialog_ = std::make_unique<ConfigurationDialog>(paths, host_);
+    dialog_->selectPage(ConfigurationDialog::Favorites);
+    show([&] {
+        EXPECT_EQ(level(page().tree().get_model()->children()), std::vector<std::string>{"Bank"});
+        page().setFavoriteFields("News", "http://news.example/");
+        Gtk::Button& add = widget<Gtk::Button>(dialog(), "Button11");
+        ASSERT_TRUE(pumpUntil([&] { return add.get_mapped() && add.get_allocated_width() > 1; }));
+        ASSERT_TRUE(clickWidget(add));
+        EXPECT_TRUE(fs::exists(favorites / "News.url"));
+        EXPECT_FALSE(fs::exists(program / "favoritos TX"));
     });
 }
 
