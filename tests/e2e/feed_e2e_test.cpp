@@ -21,7 +21,7 @@ class RealFeed : public GuiTest {
         // Lines ending in LF alone, as a file edited on this system would.
         server.add(kFeedPath, {feedFile(set, "\n"), "text/plain"});
         ::setenv("TETRAPANE_MAKER_HOST", ("127.0.0.1:" + std::to_string(server.port())).c_str(), 1);
-        writeSettings("[Form1]\nMostrarVentanaAyuda=0\nWindowState=0\nWidth=1000\nHeight=700\n");
+        writeSettings("[Form1]\nMostrarVentanaAyuda=0\nWindowState=0\nWidth=1000\nHeight=900\n");
         startProgram();
     }
     BrowserFactory& browserFactory() override { return engine_; }

@@ -4,6 +4,7 @@
 // control still there in a small window.
 #include <atk/atk.h>
 
+#include <cstdlib>
 #include <set>
 
 #include "GuiFixture.h"
@@ -14,7 +15,7 @@
 #include "favorites/FavoritesMenu.h"
 #include "platform/ImageButton.h"
 #include "platform/WidgetLookup.h"
-#include "popups/WindowTaskbar.h"
+#include "windows/WindowTaskbar.h"
 
 namespace tp::test {
 
@@ -41,6 +42,24 @@ Gdk::Rectangle onScreen(Gtk::Widget& w) {
     int x = 0, y = 0;
     w.get_window()->get_root_coords(w.get_allocation().get_x(), w.get_allocation().get_y(), x, y);
     return Gdk::Rectangle(x, y, w.get_allocated_width(), w.get_allocated_height());
+}
+
+// A menu opened from the keyboard hangs from its button: under it where the
+// screen leaves room, else flipped above it or slid along the screen's edge by
+// the toolkit, but always touching the button's column, never at the pointer.
+void expectHangsFrom(const Gdk::Rectangle& menu, const Gdk::Rectangle& button) {
+    const int below = button.get_y() + button.get_height();
+    const bool under = std::abs(menu.get_y() - below) <= 8;
+    const bool above = std::abs(menu.get_y() + menu.get_height() - button.get_y()) <= 8;
+    EXPECT_TRUE(under || above) << "menu at y " << menu.get_y() << ", button " << button.get_y();
+    const bool fitsRight =
+        button.get_x() + menu.get_width() <= Gdk::Screen::get_default()->get_width();
+    if (fitsRight)
+        EXPECT_NEAR(menu.get_x(), button.get_x(), 8);
+    else
+        EXPECT_TRUE(menu.get_x() < button.get_x() + button.get_width() &&
+                    menu.get_x() + menu.get_width() > button.get_x())
+            << "menu at x " << menu.get_x() << ", button " << button.get_x();
 }
 
 // The pane toolbar's fourteen commands, by the names of pane N's buttons.
@@ -333,8 +352,7 @@ TEST_F(KeyboardAccess, ANarrowToolbarKeepsEveryCommandInMoreTools) {
                 inMenu.push_back(item->get_name().substr(0, item->get_name().size() - 4));
         });
         const Gdk::Rectangle button = onScreen(more);
-        EXPECT_NEAR(menu.get_x(), button.get_x(), 8);
-        EXPECT_NEAR(menu.get_y(), button.get_y() + button.get_height(), 8);
+        expectHangsFrom(menu, button);
         // Every command is on the row or in the menu, once, in order.
         std::vector<std::string> all = shown;
         all.insert(all.end(), inMenu.begin(), inMenu.end());
@@ -383,22 +401,19 @@ TEST_F(KeyboardAccess, KeyboardMenusOpenUnderTheirButtons) {
     Gdk::Rectangle shown =
         menuShownBy(form().favoritesMenu().menu(), [&] { typeKey(form(), GDK_KEY_Return); });
     Gdk::Rectangle button = onScreen(favorites);
-    EXPECT_NEAR(shown.get_x(), button.get_x(), 8);
-    EXPECT_NEAR(shown.get_y(), button.get_y() + button.get_height(), 8);
+    expectHangsFrom(shown, button);
     // The menu button, with Space; it returns once the menu has closed.
     ImageButton& menuButton = dynamic_cast<ImageButton&>(named("Image4"));
     menuButton.grab_focus();
     shown = menuShownBy(form().mainMenu().menu(), [&] { typeKey(form(), GDK_KEY_space); });
     button = onScreen(menuButton);
-    EXPECT_NEAR(shown.get_x(), button.get_x(), 8);
-    EXPECT_NEAR(shown.get_y(), button.get_y() + button.get_height(), 8);
+    expectHangsFrom(shown, button);
     // The edit button of pane 4, with Enter.
     ImageButton& edit = dynamic_cast<ImageButton&>(named("ed4"));
     edit.grab_focus();
     shown = menuShownBy(form().editMenu(), [&] { typeKey(form(), GDK_KEY_Return); });
     button = onScreen(edit);
-    EXPECT_NEAR(shown.get_x(), button.get_x(), 8);
-    EXPECT_NEAR(shown.get_y(), button.get_y() + button.get_height(), 8);
+    expectHangsFrom(shown, button);
     EXPECT_EQ(form().editTarget(), 4);
     // A taskbar button, with the Menu key and with Shift+F10.
     const WindowHandle handle = form().OpenDetachedWindow("one", "", "about:blank");
@@ -410,8 +425,7 @@ TEST_F(KeyboardAccess, KeyboardMenusOpenUnderTheirButtons) {
         task.grab_focus();
         shown = menuShownBy(form().taskbar().menu(), [&] { typeKey(form(), key, state); });
         button = onScreen(task);
-        EXPECT_NEAR(shown.get_x(), button.get_x(), 8);
-        EXPECT_NEAR(shown.get_y(), button.get_y() + button.get_height(), 8);
+        expectHangsFrom(shown, button);
     }
 }
 
