@@ -56,16 +56,17 @@ void Application::start() {
     windows_.main = o.main.get();
     // A desktop logout or a Ctrl+C closes the program as the close box does,
     // whatever window is up (see CloseSignals.h).
-    o.closeOnSignal = std::make_unique<CloseOnSignal>(
-        [main = o.main.get()] { main->writeSettingsForClosing(); },
-        [main = o.main.get()] { main->closeAsCloseBox(); });
+    o.closeOnSignal =
+        std::make_unique<CloseOnSignal>([main = o.main.get()] { main->writeSettingsForClosing(); },
+                                        [main = o.main.get()] { main->closeAsCloseBox(); });
     o.main->onCreate();
     o.images = std::make_unique<ImageStore>();
     windows_.images = o.images.get();
     o.blockedPopups = std::make_unique<BlockedPopupsDialog>();
     windows_.blockedPopups = o.blockedPopups.get();
-    o.blockedPopups->attach({&o.main->popupBlocker(), [main = o.main.get()] { main->clearBlockedList(); },
-                             o.main.get(), &browsers_, &o.main->history()});
+    o.blockedPopups->attach({&o.main->popupBlocker(),
+                             [main = o.main.get()] { main->clearBlockedList(); }, o.main.get(),
+                             &browsers_, &o.main->history()});
     // The spare detached window: made hidden with the others and never shown,
     // so it never makes a browser.
     o.detached = std::make_unique<DetachedWindow>(*o.main, browsers_, o.main->history());

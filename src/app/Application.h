@@ -12,7 +12,7 @@ namespace tp {
 
 // The program: its seven windows, created in order, and the way it ends.
 class Application {
-public:
+  public:
     Application(const Paths& paths, BrowserFactory& browsers);
     ~Application();
 

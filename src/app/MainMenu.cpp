@@ -1,7 +1,5 @@
 #include "app/MainMenu.h"
 
-#include "platform/MenuPlacement.h"
-
 #include "app/AppWindows.h"
 #include "app/Constants.h"
 #include "app/MainWindow.h"
@@ -12,6 +10,7 @@
 #include "info/HelpWindow.h"
 #include "platform/Dialogs.h"
 #include "platform/ImageButton.h"
+#include "platform/MenuPlacement.h"
 #include "platform/WidgetPointer.h"
 #include "windows/BlockedPopupsDialog.h"
 

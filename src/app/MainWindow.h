@@ -19,8 +19,8 @@
 #include "info/AnnouncementFeed.h"
 #include "pane/Pane.h"
 #include "platform/ImageButton.h"
-#include "platform/ScreenOrderBox.h"
 #include "platform/Paths.h"
+#include "platform/ScreenOrderBox.h"
 #include "platform/WindowTable.h"
 #include "windows/DetachedWindow.h"
 #include "windows/DetachedWindowHost.h"
@@ -293,7 +293,7 @@ class MainWindow : public Gtk::Window, public PaneHost, public DetachedWindowHos
 
     Gtk::Box root_{Gtk::ORIENTATION_VERTICAL};
     ScreenOrderBox topBar_{Gtk::ORIENTATION_HORIZONTAL};  // Panel1
-    Gtk::Layout topBarLayout_;                      // its fixed-position part
+    Gtk::Layout topBarLayout_;                            // its fixed-position part
     Gtk::Image logo_;
     Gtk::Label versionLabel_;
     std::vector<std::unique_ptr<ImageButton>> topButtons_;

@@ -160,8 +160,7 @@ void MainWindow::showStarPicture(bool pressed) {
     if (windows_.images)
         shared =
             pressed ? &windows_.images->starPressedPicture : &windows_.images->starRestingPicture;
-    starImage_.set(shared ? shared->get_pixbuf()
-                          : artwork(pressed ? "centroon" : "centrooff"));
+    starImage_.set(shared ? shared->get_pixbuf() : artwork(pressed ? "centroon" : "centrooff"));
     starPressed_ = pressed;
 }
 

@@ -23,7 +23,9 @@ WindowPlacement readPlacement(const ProfileFile& file) {
 
 WindowPlacement fitPlacement(WindowPlacement p, const ScreenArea& area, int minWidth,
                              int minHeight) {
-    auto fit = [](int value, int low, int high) { return std::clamp(value, std::min(low, high), high); };
+    auto fit = [](int value, int low, int high) {
+        return std::clamp(value, std::min(low, high), high);
+    };
     p.width = fit(p.width, minWidth, std::max(area.width, 1));
     p.height = fit(p.height, minHeight, std::max(area.height, 1));
     p.left = fit(p.left, area.x, area.x + std::max(area.width, 1) - p.width);

@@ -50,8 +50,7 @@ struct NodeTarget {
     // "favoritos TX/..." (a favorite's folder ends with "/").
     std::string targetFolder;
 };
-NodeTarget nodeTarget(const std::string& programFolder, const std::string& relative,
-                      NodeKind kind);
+NodeTarget nodeTarget(const std::string& programFolder, const std::string& relative, NodeKind kind);
 
 // "Nueva Carpeta" followed by the smallest N from 1 up for which no folder
 // of that name exists in `folder`.

@@ -137,8 +137,7 @@ void AddressBox::showRowsFrom(int top) {
     while (static_cast<int>(children.size()) < rows) rows_->append();
     int r = 0;
     for (auto it = children.begin(); it != children.end(); ++it)
-        (*it)[rowColumns_.text] =
-            rowText(top_ + r++);
+        (*it)[rowColumns_.text] = rowText(top_ + r++);
     auto selection = view_->get_selection();
     if (selected_ >= top_ && selected_ < top_ + rows) {
         Gtk::TreePath path;

@@ -61,9 +61,7 @@ class AddressBox : public Gtk::Box {
     void onTextChanged();
     void select(int index, bool showInField);
     // The history's rows, then the suggestions'.
-    int count() const {
-        return static_cast<int>(model_.entries().size() + suggestions_.size());
-    }
+    int count() const { return static_cast<int>(model_.entries().size() + suggestions_.size()); }
     std::string rowText(int row) const;
     int visibleRows() const;
     // Shows the rows from `top` on (moved into range) and the highlight.

@@ -13,7 +13,7 @@ namespace tp {
 // or after the command is the button's choice. It takes the keyboard focus
 // and is an accessible push button named by its hint.
 class ImageButton : public Gtk::EventBox {
-public:
+  public:
     enum class Rise { AfterCommand, BeforeCommand };
 
     ImageButton(const std::string& name, const std::string& picture, int width, int height);
@@ -27,7 +27,7 @@ public:
     void press();
     void release();
 
-private:
+  private:
     Gtk::Image image_;
     std::function<void()> command_;
     Rise rise_ = Rise::AfterCommand;

@@ -99,10 +99,8 @@ void ProfileFile::parse(std::string_view content) {
             lines_.push_back({std::string(content.substr(start)), ""});
             break;
         }
-        std::size_t len = (content[brk] == '\r' && brk + 1 < content.size() &&
-                           content[brk + 1] == '\n')
-                              ? 2
-                              : 1;
+        std::size_t len =
+            (content[brk] == '\r' && brk + 1 < content.size() && content[brk + 1] == '\n') ? 2 : 1;
         lines_.push_back({std::string(content.substr(start, brk - start)),
                           std::string(content.substr(brk, len))});
         start = brk + len;

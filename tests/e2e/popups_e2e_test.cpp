@@ -1,9 +1,9 @@
 // New windows and the popup blocker with the real engine, against pages
 // served on 127.0.0.1.
-#include "PointerEvents.h"
 #include "GuiFixture.h"
 #include "PagePointer.h"
 #include "Pointer.h"
+#include "PointerEvents.h"
 #include "TestHttpServer.h"
 #include "app/AppWindows.h"
 #include "app/MainWindow.h"

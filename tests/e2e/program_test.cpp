@@ -1,5 +1,6 @@
 // The real program, installed into a temporary folder, against pages served
 // on 127.0.0.1.
+#include <X11/keysym.h>
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 #include <signal.h>
@@ -11,8 +12,6 @@
 #include <fstream>
 #include <sstream>
 #include <thread>
-
-#include <X11/keysym.h>
 
 #include "InstalledProgram.h"
 #include "Pointer.h"
@@ -37,13 +36,14 @@ const Colour colours[] = {{"/red", "#ff0000", 0xff0000},
 
 // The program started on four pages of one colour each.
 class FourColours : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         for (const Colour& c : colours) server.add(c.path, {colourPage(c.path, c.css)});
         std::string settings =
             "[Form1]\nMostrarVentanaAyuda=0\nWindowState=0\nWidth=1000\nHeight=700\n";
         for (int n = 1; n <= 4; ++n)
-            settings += "URLinicio" + std::to_string(n) + "=" + server.url(colours[n - 1].path) + "\n";
+            settings +=
+                "URLinicio" + std::to_string(n) + "=" + server.url(colours[n - 1].path) + "\n";
         program.writeSettings(settings);
         program.start();
     }
@@ -68,7 +68,6 @@ protected:
     InstalledProgram program;
     Screenshot::Box boxes[4];
 };
-
 
 }  // namespace
 
@@ -108,7 +107,8 @@ TEST_F(FourColours, DraggingTheStarMovesThePaneBoundaries) {
         [&] {
             Screenshot shot;
             for (int i = 0; i < 4; ++i) boxes[i] = shot.find(colours[i].rgb);
-            const bool settled = boxes[0].right == previousRight && boxes[0].bottom == previousBottom;
+            const bool settled =
+                boxes[0].right == previousRight && boxes[0].bottom == previousBottom;
             previousRight = boxes[0].right;
             previousBottom = boxes[0].bottom;
             return settled && boxes[0].right < before[0].right - 150;
@@ -145,7 +145,8 @@ TEST_F(FourColours, TheFrameShowsWhichPaneHasTheKeyboardAndMovesWithAlt3) {
         << "no frame round pane 1";
     {
         Screenshot shot;
-        for (int i : {1, 2, 3}) EXPECT_FALSE(framed(shot, boxes[i], kSelection)) << "pane " << i + 1;
+        for (int i : {1, 2, 3})
+            EXPECT_FALSE(framed(shot, boxes[i], kSelection)) << "pane " << i + 1;
     }
     Pointer keyboard;
     keyboard.key(XK_Alt_L, true);

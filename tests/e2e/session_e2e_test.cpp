@@ -55,8 +55,10 @@ TEST_F(QuietSession, StartBrowseEveryWindowAndCloseWithoutACriticalOrWarning) {
     TestHttpServer server;
     server.add("/one.html", {page("One")});
     server.add("/two.html", {page("Two")});
-    writeSettings("[Form1]\nMostrarVentanaAyuda=0\nWindowState=0\nWidth=1000\nHeight=700\n"
-                  "URLinicio1=" + server.url("/one.html") + "\n");
+    writeSettings(
+        "[Form1]\nMostrarVentanaAyuda=0\nWindowState=0\nWidth=1000\nHeight=700\n"
+        "URLinicio1=" +
+        server.url("/one.html") + "\n");
     startProgram();
     ASSERT_TRUE(pumpUntil([&] { return form().pane(1).pageTitle() == "One"; }, 20000));
     form().pane(1).browser().Navigate(server.url("/two.html"));
@@ -95,8 +97,8 @@ TEST_F(QuietSession, ABrowserDestroyedWhileItsViewIsPackedFreesItCleanly) {
     std::unique_ptr<BrowserControl> browser = engine_.create();
     bool finalized = false;
     g_object_weak_ref(
-        G_OBJECT(browser->widget().gobj()), [](gpointer done, GObject*) { *static_cast<bool*>(done) = true; },
-        &finalized);
+        G_OBJECT(browser->widget().gobj()),
+        [](gpointer done, GObject*) { *static_cast<bool*>(done) = true; }, &finalized);
     Gtk::Window window;
     Gtk::Box box;
     window.add(box);

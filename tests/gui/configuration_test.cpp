@@ -536,7 +536,8 @@ class Organizer : public Configuration {
     }
     void showWithTree(const std::function<void()>& during) {
         show([&] {
-            ASSERT_TRUE(pumpUntil([&] { return tree().get_mapped() && tree().get_allocated_height() > 1; }));
+            ASSERT_TRUE(pumpUntil(
+                [&] { return tree().get_mapped() && tree().get_allocated_height() > 1; }));
             pump(50);
             during();
         });
@@ -573,7 +574,8 @@ TEST_F(Organizer, DeleteAfterCreatingAFolderInsideAnotherTakesOnlyTheNewOne) {
         type("Sports");
         ASSERT_TRUE(fs::is_directory(root() / "A" / "Sports"));
         expectTreeMatchesDisk();
-        EXPECT_EQ(widget<Gtk::Label>(dialog(), "Label18").get_text(), "Crear en: favoritos TX/A/Sports");
+        EXPECT_EQ(widget<Gtk::Label>(dialog(), "Label18").get_text(),
+                  "Crear en: favoritos TX/A/Sports");
         press("Button13");
         EXPECT_TRUE(inTrash("Sports"));
         EXPECT_TRUE(fs::is_directory(root() / "A" / "Kept"));
@@ -629,7 +631,8 @@ TEST_F(Organizer, NamesThatAreNotUtf8AreShownReadablyAndHandledByTheirBytes) {
     std::ofstream(root() / raw / "Inner.url") << "inner";
     dialogs_.answers = {Answer::Yes};
     showWithTree([&] {
-        EXPECT_EQ(level(tree().get_model()->children()), std::vector<std::string>{"caf\xEF\xBF\xBD"});
+        EXPECT_EQ(level(tree().get_model()->children()),
+                  std::vector<std::string>{"caf\xEF\xBF\xBD"});
         auto folder = tree().get_model()->children().begin();
         expand(folder);
         EXPECT_EQ(level(folder->children()), std::vector<std::string>{"Inner"});

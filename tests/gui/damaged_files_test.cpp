@@ -160,7 +160,8 @@ TEST_F(DamagedFiles, ReadOnlyFilesAreNeverReplacedAndTheUserHearsOnce) {
     EXPECT_EQ(browser(2).navigations.back(), "two.example");
     EXPECT_TRUE(form().history().history().containsNoCase("two.example"));
     ASSERT_EQ(dialogs_.boxes.size(), 1u);
-    EXPECT_EQ(dialogs_.boxes[0].text, "Unable to write to " + (fs::current_path() / history).string());
+    EXPECT_EQ(dialogs_.boxes[0].text,
+              "Unable to write to " + (fs::current_path() / history).string());
     closeMainWindow();
     ASSERT_EQ(dialogs_.boxes.size(), 2u);
     EXPECT_EQ(dialogs_.boxes[1].text, "Unable to write to " + settingsFile());

@@ -2,9 +2,9 @@
 #include <cstdlib>
 #include <map>
 
-#include "PointerEvents.h"
 #include "FeedFile.h"
 #include "GuiFixture.h"
+#include "PointerEvents.h"
 #include "TestHttpServer.h"
 #include "app/AppWindows.h"
 #include "app/MainWindow.h"

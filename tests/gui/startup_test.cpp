@@ -160,7 +160,8 @@ TEST_F(Startup, AWindowSizeThatCannotBeShownIsFittedAndStoredFitted) {
     const ProfileFile file(settingsFile());
     EXPECT_EQ(file.readInteger("Form1", "Width", 0), area.get_width());
     EXPECT_EQ(file.readInteger("Form1", "Height", 0), 480);
-    const int left = file.readInteger("Form1", "Left", -1), top = file.readInteger("Form1", "Top", -1);
+    const int left = file.readInteger("Form1", "Left", -1),
+              top = file.readInteger("Form1", "Top", -1);
     EXPECT_TRUE(left >= area.get_x() && left < area.get_x() + area.get_width()) << left;
     EXPECT_TRUE(top >= area.get_y() && top < area.get_y() + area.get_height()) << top;
 }

@@ -25,9 +25,9 @@
 #include "app/Settings.h"
 #include "favorites/ConfigurationDialog.h"
 #include "favorites/ConfigurationHost.h"
-#include "pane/HistoryModel.h"
 #include "info/AboutBox.h"
 #include "info/HelpWindow.h"
+#include "pane/HistoryModel.h"
 #include "platform/CloseSignals.h"
 #include "platform/Dialogs.h"
 #include "platform/EventLoop.h"
@@ -405,9 +405,9 @@ TEST(KillDuringWrite, ConfigurationOkNeverLeavesPartOfTheStartupList) {
     const unsigned seed = std::random_device{}();
     std::cout << "seed " << seed << "\n";
     std::mt19937 random(seed);
-    const std::vector<std::string> pages = {
-        "http://one.example/",  "http://two.example/",  "http://three.example/",
-        "http://four.example/", "http://five.example/", "http://six.example/"};
+    const std::vector<std::string> pages = {"http://one.example/",   "http://two.example/",
+                                            "http://three.example/", "http://four.example/",
+                                            "http://five.example/",  "http://six.example/"};
     std::string settings =
         "[Form1]\nMostrarVentanaAyuda=0\nURLinicio1=http://home.example/\n"
         "URLBuscador1=http://search.example/\n[PaginasAIniciar]\n";

@@ -32,7 +32,8 @@ void dispatchMotion(GdkWindow* window, int x, int y, guint32 time) {
     gdk_window_get_origin(window, &ox, &oy);
     e->motion.x_root = ox + x;
     e->motion.y_root = oy + y;
-    GdkDevice* pointer = gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_display_get_default()));
+    GdkDevice* pointer =
+        gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_display_get_default()));
     gdk_event_set_device(e, pointer);
     gdk_event_set_source_device(e, pointer);
     gtk_main_do_event(e);
@@ -52,7 +53,8 @@ void dispatchButton(GdkWindow* window, GdkEventType type, int x, int y, guint bu
     e->button.y_root = oy + y;
     e->button.button = button;
     if (type == GDK_BUTTON_RELEASE) e->button.state = GDK_BUTTON1_MASK << (button - 1);
-    GdkDevice* pointer = gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_display_get_default()));
+    GdkDevice* pointer =
+        gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_display_get_default()));
     gdk_event_set_device(e, pointer);
     gdk_event_set_source_device(e, pointer);
     gtk_main_do_event(e);

@@ -1,3 +1,5 @@
+#include "app/Settings.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -5,7 +7,6 @@
 #include <sstream>
 
 #include "app/PaneLayout.h"
-#include "app/Settings.h"
 
 namespace fs = std::filesystem;
 using namespace tp;
@@ -21,7 +22,9 @@ struct TempFile {
         path = (dir / "tetrapane.ini").string();
     }
     ~TempFile() { fs::remove_all(dir); }
-    void write(const std::string& content) const { std::ofstream(path, std::ios::binary) << content; }
+    void write(const std::string& content) const {
+        std::ofstream(path, std::ios::binary) << content;
+    }
     std::string read() const {
         std::ifstream in(path, std::ios::binary);
         std::stringstream ss;
@@ -111,7 +114,8 @@ TEST(Settings, APlacementThatCannotBeShownIsFittedToTheScreen) {
         EXPECT_EQ(got.state, c.fitted.state) << c.what;
     }
     // A screen smaller than the minimum: the whole screen, at its corner.
-    const WindowPlacement tiny = fitPlacement({50, 50, 900, 900, 0}, {100, 200, 320, 240}, 640, 480);
+    const WindowPlacement tiny =
+        fitPlacement({50, 50, 900, 900, 0}, {100, 200, 320, 240}, 640, 480);
     EXPECT_EQ(tiny.left, 100);
     EXPECT_EQ(tiny.top, 200);
     EXPECT_EQ(tiny.width, 320);
@@ -132,8 +136,11 @@ TEST(Settings, StartPageIsStoredEmptyOnlyWhenItIsTheBuiltInOne) {
     struct Case {
         std::string inMemory, stored;
     } cases[] = {
-        {D, ""}, {" " + D + "\t", ""}, {"/OPT/tp/data/ini-en.html", "/OPT/tp/data/ini-en.html"},
-        {"http://x/", "http://x/"}, {"", ""},
+        {D, ""},
+        {" " + D + "\t", ""},
+        {"/OPT/tp/data/ini-en.html", "/OPT/tp/data/ini-en.html"},
+        {"http://x/", "http://x/"},
+        {"", ""},
     };
     for (const Case& c : cases) EXPECT_EQ(startPageToStore(c.inMemory, D), c.stored) << c.inMemory;
 }

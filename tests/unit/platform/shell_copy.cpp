@@ -115,8 +115,8 @@ TEST_F(CopyFolder, LinksInTheDestinationAreNeverWrittenThrough) {
         std::function<void()> plant;
         bool copies;
     } cases[] = {
-        {"the copy's own folder", [&] { fs::create_directory_symlink(outside, root_ / "Favorites"); },
-         false},
+        {"the copy's own folder",
+         [&] { fs::create_directory_symlink(outside, root_ / "Favorites"); }, false},
         {"a folder inside it",
          [&] {
              fs::create_directories(root_ / "Favorites");
