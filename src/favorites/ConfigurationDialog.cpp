@@ -359,6 +359,14 @@ void ConfigurationDialog::confirm() {
     hide();
 }
 
+ConfigurationDialog::~ConfigurationDialog() {
+    // The pages go one by one after this. A screen reader told that a page
+    // went asks for its name and state, which the toolkit looks up in the
+    // page's tab while the notebook no longer holds the page: a complaint per
+    // page. Without tabs shown, that lookup is not made.
+    pages_.set_show_tabs(false);
+}
+
 void ConfigurationDialog::cancel() { hide(); }
 
 bool ConfigurationDialog::on_delete_event(GdkEventAny*) {

@@ -22,6 +22,7 @@ class ConfigurationHost;
 class ConfigurationDialog : public Gtk::Window {
   public:
     ConfigurationDialog(const Paths& paths, ConfigurationHost& host);
+    ~ConfigurationDialog() override;
 
     enum Page { HomePages = 0, Searchers = 1, Favorites = 2, History = 3 };
     void selectPage(int page) { pages_.set_current_page(page); }
