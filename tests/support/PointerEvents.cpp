@@ -22,16 +22,21 @@ GdkWindow* innermostAt(GdkWindow* window, int& x, int& y) {
     return window;
 }
 
-void dispatchMotion(GdkWindow* window, int x, int y, guint32 time) {
-    GdkEvent* e = gdk_event_new(GDK_MOTION_NOTIFY);
-    e->motion.window = GDK_WINDOW(g_object_ref(window));
-    e->motion.time = time;
-    e->motion.x = x;
-    e->motion.y = y;
+// Where and when a pointer event happens, for motion and button events alike.
+template <typename Event>
+void place(Event& e, GdkWindow* window, int x, int y, guint32 time) {
+    e.window = GDK_WINDOW(g_object_ref(window));
+    e.time = time;
+    e.x = x;
+    e.y = y;
     int ox = 0, oy = 0;
     gdk_window_get_origin(window, &ox, &oy);
-    e->motion.x_root = ox + x;
-    e->motion.y_root = oy + y;
+    e.x_root = ox + x;
+    e.y_root = oy + y;
+}
+
+// From the seat's pointer, through the toolkit's dispatch; then freed.
+void dispatch(GdkEvent* e) {
     GdkDevice* pointer =
         gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_display_get_default()));
     gdk_event_set_device(e, pointer);
@@ -40,25 +45,19 @@ void dispatchMotion(GdkWindow* window, int x, int y, guint32 time) {
     gdk_event_free(e);
 }
 
+void dispatchMotion(GdkWindow* window, int x, int y, guint32 time) {
+    GdkEvent* e = gdk_event_new(GDK_MOTION_NOTIFY);
+    place(e->motion, window, x, y, time);
+    dispatch(e);
+}
+
 void dispatchButton(GdkWindow* window, GdkEventType type, int x, int y, guint button,
                     guint32 time) {
     GdkEvent* e = gdk_event_new(type);
-    e->button.window = GDK_WINDOW(g_object_ref(window));
-    e->button.time = time;
-    e->button.x = x;
-    e->button.y = y;
-    int ox = 0, oy = 0;
-    gdk_window_get_origin(window, &ox, &oy);
-    e->button.x_root = ox + x;
-    e->button.y_root = oy + y;
+    place(e->button, window, x, y, time);
     e->button.button = button;
     if (type == GDK_BUTTON_RELEASE) e->button.state = GDK_BUTTON1_MASK << (button - 1);
-    GdkDevice* pointer =
-        gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_display_get_default()));
-    gdk_event_set_device(e, pointer);
-    gdk_event_set_source_device(e, pointer);
-    gtk_main_do_event(e);
-    gdk_event_free(e);
+    dispatch(e);
 }
 
 }  // namespace
