@@ -57,7 +57,8 @@ void MainWindow::FetchAnnouncements() {
     // A build that names no real server must not greet its user with an error.
     if (!server.reachable()) return;
     try {
-        announcements_.assign(fetchAnnouncementFile(server, std::make_shared<GlibWaitHook>()));
+        announcements_.assign(
+            fetchAnnouncementFile(server, std::make_shared<GlibWaitHook>(), feedWaitMs()));
     } catch (const net::NetError& e) {
         // The error is said; the first showing goes on without the feed.
         showErrorBox(e.what());

@@ -1,6 +1,7 @@
 #include "app/MakerSite.h"
 
 #include <cstdlib>
+#include <cstring>
 
 #include "app/Constants.h"
 
@@ -16,5 +17,14 @@ std::string makerSiteName() {
 std::string makerHomePage() { return makerSite().url("/"); }
 
 std::string makerDonationPage() { return makerSite().url("/eng/donors.htm"); }
+
+int feedWaitMs() {
+    const char* spec = std::getenv("TETRAPANE_FEED_WAIT_MS");
+    if (!spec || !*spec || std::strlen(spec) > 5) return kFeedWaitMs;
+    for (const char* c = spec; *c; ++c)
+        if (*c < '0' || *c > '9') return kFeedWaitMs;
+    const int ms = std::atoi(spec);
+    return ms >= 1 && ms <= kFeedWaitMs ? ms : kFeedWaitMs;
+}
 
 }  // namespace tp

@@ -16,5 +16,9 @@ MakerServer makerSite();
 std::string makerSiteName();
 std::string makerHomePage();
 std::string makerDonationPage();
+// How long the first showing waits for the announcement file: kFeedWaitMs, or
+// TETRAPANE_FEED_WAIT_MS (1 to kFeedWaitMs) from the environment, so that a
+// test of a silent server need not wait the whole bound out.
+int feedWaitMs();
 
 }  // namespace tp

@@ -148,10 +148,11 @@ MakerServer makerServer(const std::string& builtIn, const char* override) {
     return server;
 }
 
-std::string fetchAnnouncementFile(const MakerServer& server, std::shared_ptr<net::WaitHook> hook) {
+std::string fetchAnnouncementFile(const MakerServer& server, std::shared_ptr<net::WaitHook> hook,
+                                  int waitMs) {
     net::HttpClient http;
     http.SetWaitHook(std::move(hook));
-    http.Bounds.transactionMs = kFeedWaitMs;
+    http.Bounds.transactionMs = waitMs;
     http.Limits.response.maxBodyBytes = kFeedMaxBytes;
     http.InputFileMode = false;
     http.Get(server.url(kFeedPath));

@@ -81,10 +81,11 @@ struct MakerServer {
 };
 MakerServer makerServer(const std::string& builtIn, const char* override);
 
-// GETs the announcement file as text within kFeedWaitMs, body at most kFeedMaxBytes, waiting
+// GETs the announcement file as text within `waitMs`, body at most kFeedMaxBytes, waiting
 // through `hook`. Returns the body (of any status: an error page simply lacks the marker).
 // Throws net::NetError with the client's message when the server cannot be reached or the
 // transaction cannot be finished.
-std::string fetchAnnouncementFile(const MakerServer& server, std::shared_ptr<net::WaitHook> hook);
+std::string fetchAnnouncementFile(const MakerServer& server, std::shared_ptr<net::WaitHook> hook,
+                                  int waitMs = kFeedWaitMs);
 
 }  // namespace tp

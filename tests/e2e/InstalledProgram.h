@@ -86,6 +86,7 @@ class InstalledProgram {
         return status;
     }
 
+    pid_t pid() const { return pid_; }
     bool running() const { return pid_ > 0 && ::waitpid(pid_, nullptr, WNOHANG) == 0; }
 
     // Starts a copy that the caller waits for.

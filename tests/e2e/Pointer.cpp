@@ -1,5 +1,6 @@
 #include "Pointer.h"
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <gdk/gdkx.h>
@@ -56,6 +57,37 @@ bool stackedAbove(GdkWindow* upperWindow, GdkWindow* lowerWindow) {
     }
     XCloseDisplay(display);
     return upperAt >= 0 && lowerAt >= 0 && upperAt > lowerAt;
+}
+
+bool windowShownBy(long pid) {
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) return false;
+    const Atom pidAtom = XInternAtom(display, "_NET_WM_PID", False);
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+    bool shown = false;
+    if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) {
+        for (unsigned i = 0; i < count && !shown; ++i) {
+            XWindowAttributes attributes;
+            if (!XGetWindowAttributes(display, children[i], &attributes) ||
+                attributes.map_state != IsViewable)
+                continue;
+            Atom type = 0;
+            int format = 0;
+            unsigned long items = 0, after = 0;
+            unsigned char* data = nullptr;
+            if (XGetWindowProperty(display, children[i], pidAtom, 0, 1, False, XA_CARDINAL, &type,
+                                   &format, &items, &after, &data) == Success &&
+                data) {
+                shown = items == 1 && format == 32 &&
+                        static_cast<long>(*reinterpret_cast<unsigned long*>(data)) == pid;
+                XFree(data);
+            }
+        }
+        XFree(children);
+    }
+    XCloseDisplay(display);
+    return shown;
 }
 
 }  // namespace tp::test

@@ -29,4 +29,9 @@ class Pointer {
 // stacking order, as the user sees them.
 bool stackedAbove(GdkWindow* upper, GdkWindow* lower);
 
+// Whether process `pid` shows a top-level window on the screen (mapped, with
+// its _NET_WM_PID): proof that a started program runs, where its staying
+// alive for a while is none.
+bool windowShownBy(long pid);
+
 }  // namespace tp::test

@@ -91,7 +91,10 @@ TEST_F(OwnHome, DownloadsLandInTheDownloadFolderUnderFreeNamesAndCutOnesLeaveNot
     const std::set<std::string> contents{readFile(downloads / "archive.zip"),
                                          readFile(downloads / "archive (1).zip")};
     EXPECT_EQ(contents, (std::set<std::string>{first, second}));
-    // The cut download has had time to end; it left no file of any name.
+    // The cut download was asked for and its connection cut; once it has
+    // ended it leaves no file of any name.
+    ASSERT_TRUE(waitFor([&] { return server.count("/broken.zip") == 1; }, 10000))
+        << "the cut download never started, so nothing here would test it";
     ASSERT_TRUE(waitFor([&] { return namesIn(downloads).size() == 2; }, 10000));
     EXPECT_EQ(namesIn(downloads), (std::set<std::string>{"archive.zip", "archive (1).zip"}));
     EXPECT_FALSE(fs::exists(root / "home" / "archive.zip")) << "nothing goes to the home folder";
@@ -104,9 +107,16 @@ TEST_F(OwnHome, CookiesWithALifetimeSurviveARestart) {
     server.add("/check", {colourPage("check", "#ffffff")});
     startOn({"/set"});
     ASSERT_TRUE(waitFor([&] { return server.count("/set") == 1; }, 30000));
-    // Give the engine a moment to store what it got, then close the program
-    // the normal way.
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    // The engine has stored the lasting cookie in its file (or the file's
+    // journal) before the program is closed the normal way.
+    const fs::path jar = root / "data" / "tetrapane" / "cookies.sqlite";
+    ASSERT_TRUE(waitFor(
+        [&] {
+            return readFile(jar).find("kept") != std::string::npos ||
+                   readFile(jar.string() + "-wal").find("kept") != std::string::npos;
+        },
+        30000))
+        << "the cookie never reached " << jar;
     ASSERT_EQ(program.stop(SIGTERM), 0);
 
     startOn({"/check"});

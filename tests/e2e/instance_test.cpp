@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "InstalledProgram.h"
+#include "Pointer.h"
 #include "SessionBus.h"
 #include "app/SingleInstance.h"
 
@@ -30,6 +31,24 @@ int pumpUntilExit(pid_t pid, int timeoutMs) {
     ::kill(pid, SIGKILL);
     ::waitpid(pid, nullptr, 0);
     return -1;
+}
+
+// Whether a client owns `name` on the session bus; asked without taking the
+// name, which a probe of our own would.
+bool nameOwned(const std::string& name) {
+    GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
+    if (!bus) return false;
+    GVariant* reply = g_dbus_connection_call_sync(
+        bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+        "NameHasOwner", g_variant_new("(s)", name.c_str()), G_VARIANT_TYPE("(b)"),
+        G_DBUS_CALL_FLAGS_NONE, 5000, nullptr, nullptr);
+    gboolean owned = FALSE;
+    if (reply) {
+        g_variant_get(reply, "(b)", &owned);
+        g_variant_unref(reply);
+    }
+    g_object_unref(bus);
+    return owned;
 }
 
 }  // namespace
@@ -90,7 +109,14 @@ TEST(SingleInstance, ASecondStartHandsItsAddressesToTheRunningCopyAndEndsWithZer
     other.setEnv("DBUS_SESSION_BUS_ADDRESS", bus.address());
     other.writeSettings("[Form1]\nMostrarVentanaAyuda=0\n");
     const pid_t separate = other.launch({});
-    EXPECT_EQ(pumpUntilExit(separate, 3000), -1) << "a copy with its own settings ended";
+    // It runs: its window shows and it holds the bus name of its own folder.
+    // Merely not ending for a while would pass for a copy that hangs.
+    const std::string ownName = instanceIdFor(other.folder().string());
+    EXPECT_TRUE(waitFor([&] { return windowShownBy(separate) && nameOwned(ownName); }, 30000))
+        << "a copy with its own settings did not run";
+    EXPECT_EQ(::waitpid(separate, nullptr, WNOHANG), 0) << "it ended";
+    ::kill(separate, SIGKILL);
+    ::waitpid(separate, nullptr, 0);
 }
 
 TEST(SingleInstance, WithoutASessionBusEveryStartRunsOnItsOwn) {
@@ -99,8 +125,14 @@ TEST(SingleInstance, WithoutASessionBusEveryStartRunsOnItsOwn) {
     program.setEnv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/bus");
     program.writeSettings("[Form1]\nMostrarVentanaAyuda=0\n");
     program.start();
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-    EXPECT_EQ(program.runAnother({}, 3000), -1) << "the second start ended instead of running";
+    ASSERT_TRUE(waitFor([&] { return windowShownBy(program.pid()); }, 30000));
+    // The second start shows a window of its own instead of handing over and ending.
+    const pid_t second = program.launch({});
+    EXPECT_TRUE(waitFor([&] { return windowShownBy(second); }, 30000))
+        << "the second start did not run on its own";
+    EXPECT_EQ(::waitpid(second, nullptr, WNOHANG), 0) << "the second start ended";
+    ::kill(second, SIGKILL);
+    ::waitpid(second, nullptr, 0);
     EXPECT_TRUE(program.running());
 }
 

@@ -4,6 +4,7 @@
 #include "GuiFixture.h"
 #include "PagePointer.h"
 #include "Pointer.h"
+#include "PointerEvents.h"
 #include "TestHttpServer.h"
 #include "app/MainWindow.h"
 #include "browser/WebKitBrowser.h"
@@ -11,6 +12,20 @@
 #include "platform/WidgetLookup.h"
 
 namespace tp::test {
+
+namespace {
+
+// Whether any label inside `w` reads `text`.
+bool showsText(Gtk::Widget& w, const std::string& text) {
+    if (auto* label = dynamic_cast<Gtk::Label*>(&w); label && label->get_text() == text)
+        return true;
+    if (auto* container = dynamic_cast<Gtk::Container*>(&w))
+        for (Gtk::Widget* child : container->get_children())
+            if (showsText(*child, text)) return true;
+    return false;
+}
+
+}  // namespace
 
 class RealPane : public GuiTest {
   protected:
@@ -39,7 +54,8 @@ class RealPane : public GuiTest {
         // and the page would still be loading when a test presses a button on it.
         ASSERT_TRUE(pumpUntil(
             [&] {
-                return pane(1).pageTitle() == "Served page" && !pane(1).progressPanel().get_visible();
+                return pane(1).pageTitle() == "Served page" &&
+                       !pane(1).progressPanel().get_visible();
             },
             20000));
     }
@@ -101,8 +117,8 @@ TEST_F(RealPane, StatusLabelShowsTheLinkUnderThePointer) {
 }
 
 TEST_F(RealPane, FindButtonOpensTheFindDialogOnThePage) {
-    button("but1").press();
-    button("but1").release();
+    ASSERT_TRUE(pumpUntil([&] { return pane(1).pageTitle() == "Served page"; }, 10000));
+    ASSERT_TRUE(clickWidget(button("but1")));
     Gtk::Window* find = nullptr;
     ASSERT_TRUE(pumpUntil([&] {
         for (Gtk::Window* w : Gtk::Window::list_toplevels())
@@ -111,8 +127,15 @@ TEST_F(RealPane, FindButtonOpensTheFindDialogOnThePage) {
     }));
     auto* text = dynamic_cast<Gtk::Entry*>(findWidget(*find, "FindText"));
     ASSERT_NE(text, nullptr);
+    // The engine answers each search: a word the page lacks is reported, one
+    // it holds clears the report.
+    const std::string notFound = "The text was not found.";
+    text->set_text("nowhere-on-this-page");
+    EXPECT_TRUE(pumpUntil([&] { return showsText(*find, notFound); }, 10000))
+        << "the engine's answer never showed";
     text->set_text("findable");
-    pump(300);
+    EXPECT_TRUE(pumpUntil([&] { return !showsText(*find, notFound); }, 10000))
+        << "text on the page was reported missing";
     find->hide();
 }
 

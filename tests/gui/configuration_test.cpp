@@ -23,6 +23,23 @@ namespace tp::test {
 
 namespace {
 
+// Where the desktop's trash keeps `original` (an absolute path), found by
+// the record the trash writes beside it; empty when it is not there.
+fs::path inTrash(const fs::path& original) {
+    const fs::path trash = fs::path(g_get_user_data_dir()) / "Trash";
+    // The record holds the path escaped as in a URI.
+    char* escaped = g_uri_escape_string(original.c_str(), "/", FALSE);
+    const std::string record = std::string("Path=") + escaped;
+    g_free(escaped);
+    std::error_code error;
+    for (const auto& info : fs::directory_iterator(trash / "info", error)) {
+        std::ifstream in(info.path());
+        for (std::string line; std::getline(in, line);)
+            if (line == record) return trash / "files" / info.path().stem();
+    }
+    return {};
+}
+
 template <typename W>
 W& widget(Gtk::Widget& root, const std::string& name) {
     auto* w = dynamic_cast<W*>(findWidget(root, name));
@@ -474,6 +491,10 @@ TEST_F(Configuration, DeleteAFavoriteAtOnceAFolderAfterAsking) {
         ASSERT_EQ(dialogs_.boxes.size(), boxes + 2);
         EXPECT_EQ(dialogs_.boxes.back().caption, "Confirmation");
         EXPECT_FALSE(fs::exists(root() / "Old"));
+        // Gone from the list, but kept in the trash with what it held.
+        const fs::path trashed = inTrash(root() / "Old");
+        ASSERT_FALSE(trashed.empty()) << "the folder is not in the trash";
+        EXPECT_TRUE(fs::is_directory(trashed / "Inner"));
         EXPECT_TRUE(level(page().tree().get_model()->children()).empty());
     });
 }

@@ -8,6 +8,7 @@
 #include "TestHttpServer.h"
 #include "app/AppWindows.h"
 #include "app/MainWindow.h"
+#include "app/MakerSite.h"
 #include "info/AnnouncementFeed.h"
 #include "info/HelpWindow.h"
 #include "windows/WindowTaskbar.h"
@@ -26,7 +27,10 @@ int closedPort() {
 
 class FeedTest : public GuiTest {
   protected:
-    void TearDown() override { ::unsetenv("TETRAPANE_MAKER_HOST"); }
+    void TearDown() override {
+        ::unsetenv("TETRAPANE_MAKER_HOST");
+        ::unsetenv("TETRAPANE_FEED_WAIT_MS");
+    }
     void serveFrom(int port, bool help = false) {
         ::setenv("TETRAPANE_MAKER_HOST", ("127.0.0.1:" + std::to_string(port)).c_str(), 1);
         writeSettings(std::string("[Form1]\nMostrarVentanaAyuda=") + (help ? "1" : "0") +
@@ -132,13 +136,19 @@ TEST_F(FeedTest, AFailingFeedSaysSoAndTheHelpStillComes) {
 TEST_F(FeedTest, ASilentServerHoldsTheWindowBackOnlyForAWhile) {
     server_.add(kFeedPath, {feedFile({}), "text/plain", 60'000});
     serveFrom(server_.port());
+    // The bound is set short, so the test need not wait the real five seconds out.
+    constexpr double kBound = 0.5;
+    ::setenv("TETRAPANE_FEED_WAIT_MS", "500", 1);
     const gint64 start = g_get_monotonic_time();
     startProgram();
     const double seconds = (g_get_monotonic_time() - start) / 1e6;
     EXPECT_TRUE(form().get_visible());
     EXPECT_EQ(dialogs_.boxes.size(), 1u);
-    // About five seconds; generous for a loaded machine, far below the server's minute.
-    EXPECT_LT(seconds, 30.0);
+    EXPECT_EQ(server_.count(kFeedPath), 1) << "the window waited for the file it asked for";
+    // Not a check of speed but of the bound: the window waits it out and shows
+    // near it, far below the server's minute; a bound slipped six-fold fails.
+    EXPECT_GE(seconds, kBound);
+    EXPECT_LT(seconds, 6 * kBound);
 }
 
 }  // namespace tp::test
@@ -186,6 +196,31 @@ TEST_F(FeedTest, BarsAndBannersStayInsideTheirPane) {
     EXPECT_GT(banner, 0);
     EXPECT_GE(page, banner) << "banner " << banner << ", page " << page;
     EXPECT_LE(one.frame().get_allocated_height(), (h - 33) / 2 + 2) << "the pane grew";
+}
+
+}  // namespace tp::test
+
+namespace tp::test {
+
+// The wait for the file may be shortened from the environment, never lengthened
+// past the real bound nor set to nothing.
+TEST(FeedWait, TheEnvironmentMayOnlyShortenIt) {
+    const struct {
+        const char* spec;
+        int ms;
+    } cases[] = {
+        {nullptr, kFeedWaitMs}, {"", kFeedWaitMs},   {"500", 500},          {"1", 1},
+        {"5000", 5000},         {"0", kFeedWaitMs},  {"5001", kFeedWaitMs}, {"600000", kFeedWaitMs},
+        {"-1", kFeedWaitMs},    {"5s", kFeedWaitMs}, {" 500", kFeedWaitMs}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.spec ? c.spec : "(unset)");
+        if (c.spec)
+            ::setenv("TETRAPANE_FEED_WAIT_MS", c.spec, 1);
+        else
+            ::unsetenv("TETRAPANE_FEED_WAIT_MS");
+        EXPECT_EQ(feedWaitMs(), c.ms);
+    }
+    ::unsetenv("TETRAPANE_FEED_WAIT_MS");
 }
 
 }  // namespace tp::test

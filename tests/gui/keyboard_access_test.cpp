@@ -152,7 +152,9 @@ TEST_F(KeyboardAccess, ArrowKeysMoveTheStarAsADragWouldWithinTheSameLimits) {
     start(1000, 533);  // a pane area of 1000 x 500
     ASSERT_EQ(form().paneArea().areaWidth(), 1000);
     form().star().grab_focus();
-    ASSERT_TRUE(form().star().has_focus());
+    // The window's own focus, not X's: without a window manager another test's
+    // window under the pointer may hold the X focus, and the keys go to the window anyway.
+    ASSERT_TRUE(form().star().is_focus());
     struct Step {
         guint key;
         unsigned state;
@@ -187,7 +189,7 @@ TEST_F(KeyboardAccess, ArrowKeysMoveTheStarAsADragWouldWithinTheSameLimits) {
     typeKey(form(), GDK_KEY_Home);
     EXPECT_EQ(form().CenterX, 500);
     EXPECT_EQ(form().CenterY, 250);
-    EXPECT_TRUE(form().star().has_focus()) << "the keys kept the keyboard on the star";
+    EXPECT_TRUE(form().star().is_focus()) << "the keys kept the keyboard on the star";
 }
 
 TEST_F(KeyboardAccess, TheFrameIsRoundThePaneThatHasTheKeyboard) {

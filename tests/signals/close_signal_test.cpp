@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -225,6 +226,16 @@ const char* signalName(int sig) {
     return sig == SIGTERM ? "SIGTERM" : sig == SIGINT ? "SIGINT" : "SIGHUP";
 }
 
+// The seed of a randomized test: TETRAPANE_TEST_SEED when set, so that a
+// failing run can be repeated, otherwise a fresh one; printed either way.
+unsigned testSeed() {
+    const char* given = std::getenv("TETRAPANE_TEST_SEED");
+    const unsigned seed = given && *given ? static_cast<unsigned>(std::strtoul(given, nullptr, 10))
+                                          : std::random_device{}();
+    std::cout << "seed " << seed << " (TETRAPANE_TEST_SEED=" << seed << " repeats it)\n";
+    return seed;
+}
+
 }  // namespace
 
 TEST(CloseSignal, ClosesAsTheCloseBoxWhateverIsShowing) {
@@ -318,7 +329,7 @@ TEST(CloseSignal, UnderAModalWindowTheHistoryBeingWrittenIsFinished) {
 // At random moments of the start-up: never killed, exit status 0, and the
 // settings either as they were or written whole.
 TEST(CloseSignal, DuringStartUpEndsCleanly) {
-    std::mt19937 random(std::random_device{}());
+    std::mt19937 random(testSeed());
     const int signals[] = {SIGTERM, SIGINT};
     for (int trial = 0; trial < 8; ++trial) {
         const int sig = signals[trial % 2];
@@ -402,9 +413,7 @@ class QuietHost : public ConfigurationHost {
 // A crash while OK writes the settings leaves the file as it was or as OK
 // makes it, never with part of the start-up list.
 TEST(KillDuringWrite, ConfigurationOkNeverLeavesPartOfTheStartupList) {
-    const unsigned seed = std::random_device{}();
-    std::cout << "seed " << seed << "\n";
-    std::mt19937 random(seed);
+    std::mt19937 random(testSeed());
     const std::vector<std::string> pages = {"http://one.example/",   "http://two.example/",
                                             "http://three.example/", "http://four.example/",
                                             "http://five.example/",  "http://six.example/"};

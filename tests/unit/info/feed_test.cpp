@@ -229,13 +229,18 @@ TEST(FeedFetch, BodyCappedAtOneMebibyte) {
 TEST(FeedFetch, ASilentServerFailsWithinTheBound) {
     net::test::ScriptedServer server({{"HTTP/1.0 200 OK\r\n", 4096, std::chrono::milliseconds(0),
                                        net::test::Reply::Then::StaySilent}});
+    // The bound is passed in short, so the test need not wait the real one out.
+    constexpr int kBoundMs = 500;
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_THROW(
-        fetchAnnouncementFile(
-            makerServer("", ("127.0.0.1:" + std::to_string(server.port())).c_str()), nullptr),
-        net::NetError);
-    // Not a timing assertion on speed: only that the bound exists at all.
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
+    EXPECT_THROW(fetchAnnouncementFile(
+                     makerServer("", ("127.0.0.1:" + std::to_string(server.port())).c_str()),
+                     nullptr, kBoundMs),
+                 net::NetError);
+    // Not a check of speed but of the bound itself: the client waits it out and
+    // gives up near it; a bound slipped four-fold fails.
+    const auto waited = std::chrono::steady_clock::now() - start;
+    EXPECT_GE(waited, std::chrono::milliseconds(kBoundMs));
+    EXPECT_LT(waited, std::chrono::milliseconds(4 * kBoundMs));
 }
 
 TEST(FeedFetch, NoServerIsTheClientsError) {
