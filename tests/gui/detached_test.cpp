@@ -4,6 +4,8 @@
 #include <sstream>
 
 #include "GuiFixture.h"
+#include "KeyEvents.h"
+#include "PointerEvents.h"
 #include "app/MainWindow.h"
 #include "platform/ImageButton.h"
 #include "platform/WidgetLookup.h"
@@ -49,8 +51,7 @@ class Detached : public GuiTest {
         return *dynamic_cast<Gtk::MenuItem*>(findWidget(taskbar().menu(), name));
     }
     void rightClick(WindowHandle h) {
-        buttonOf(h).mouseDown(3);
-        buttonOf(h).mouseUp(3);
+        ASSERT_TRUE(clickWidget(buttonOf(h), 3));
         pump(20);
         taskbar().menu().popdown();
     }
@@ -99,7 +100,7 @@ TEST_F(Detached, OpeningShowsTheWindowItsPageAndItsButton) {
     EXPECT_EQ(w.pane()->button("an1").get_tooltip_text(), "Reload in a new browser window");
     EXPECT_EQ(w.pane()->statusLabel().get_text(), "Preparado");
     // Pane 1's home page, whichever pane the window came from.
-    w.pane()->button("ho1").release();
+    ASSERT_TRUE(clickWidget(w.pane()->button("ho1")));
     EXPECT_EQ(browserOf(h).navigations.back(), form().settings().startPages[0]);
 }
 
@@ -206,15 +207,15 @@ TEST_F(Detached, LeftClickAndEnterRestore) {
     const WindowHandle h = open("http://a/");
     WindowTable::sendMessage(h, WM_WINDOW_MINIMIZE);
     EXPECT_FALSE(window(h).get_visible());
-    buttonOf(h).mouseDown(1);
+    ASSERT_TRUE(pressAt(buttonOf(h), 5, 5));
     EXPECT_TRUE(buttonOf(h).isPressed());
-    buttonOf(h).mouseUp(1);
+    ASSERT_TRUE(releaseAt(buttonOf(h), 5, 5));
     EXPECT_FALSE(buttonOf(h).isPressed());
     EXPECT_TRUE(window(h).get_visible());
 
     WindowTable::sendMessage(h, WM_WINDOW_MINIMIZE);
     buttonOf(h).grab_focus();
-    sendKey(buttonOf(h), GDK_KEY_Return);
+    typeKey(*dynamic_cast<Gtk::Window*>(buttonOf(h).get_toplevel()), GDK_KEY_Return);
     EXPECT_TRUE(window(h).get_visible()) << "the keyboard restores too";
 }
 
@@ -297,8 +298,7 @@ TEST_F(Detached, NewWindowButtonsOpenTheirPage) {
     startProgram();
     browser(2).location = "http://pane2/";
     auto& an2 = *dynamic_cast<ImageButton*>(findWidget(form(), "an2"));
-    an2.press();
-    an2.release();
+    ASSERT_TRUE(clickWidget(an2));
     EXPECT_FALSE(an2.isPressed());
     ASSERT_NE(form().LastDetachedWindow, nullptr);
     const WindowHandle h = form().LastDetachedWindow->handle();
@@ -307,7 +307,7 @@ TEST_F(Detached, NewWindowButtonsOpenTheirPage) {
 
     // The detached window's own button does the same with its address.
     browserOf(h).location = "http://moved/";
-    window(h).pane()->button("an1").release();
+    ASSERT_TRUE(clickWidget(window(h).pane()->button("an1")));
     const WindowHandle second = form().LastDetachedWindow->handle();
     EXPECT_NE(second, h);
     EXPECT_EQ(browserOf(second).navigations, std::vector<std::string>{"http://moved/"});

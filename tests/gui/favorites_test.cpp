@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "GuiFixture.h"
+#include "PointerEvents.h"
 #include "app/AppWindows.h"
 #include "app/MainWindow.h"
 #include "favorites/ConfigurationDialog.h"
@@ -88,8 +89,7 @@ class Favorites : public GuiTest {
     void pressFavorites(int pane) {
         auto* button = dynamic_cast<ImageButton*>(findWidget(form(), "fa" + std::to_string(pane)));
         ASSERT_NE(button, nullptr);
-        button->press();
-        button->release();
+        ASSERT_TRUE(clickWidget(*button));
         EXPECT_FALSE(button->isPressed());
         EXPECT_TRUE(menu().get_visible());
         menu().popdown();
@@ -286,8 +286,7 @@ TEST_F(Favorites, DetachedWindowsOpenAndAddFavoritesThroughTheirOwnButton) {
     auto pressWindowFavorites = [&](WindowHandle h) {
         auto* button = dynamic_cast<ImageButton*>(findWidget(*form().detachedWindow(h), "fa1"));
         ASSERT_NE(button, nullptr);
-        button->press();
-        button->release();
+        ASSERT_TRUE(clickWidget(*button));
         EXPECT_TRUE(menu().get_visible());
         menu().popdown();
     };

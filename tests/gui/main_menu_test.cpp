@@ -1,5 +1,6 @@
 // The main menu and the two links of the top bar.
 #include "GuiFixture.h"
+#include "PointerEvents.h"
 #include "app/AppWindows.h"
 #include "app/Constants.h"
 #include "app/MainMenu.h"
@@ -141,13 +142,13 @@ TEST_F(MainMenuTest, EachLogoClickOpensOneMoreWindowAndTheLinkTheDonationPage) {
     Gtk::EventBox& logo = parentBox("logofabricante");
     const std::size_t before = windows();
     for (std::size_t n = 1; n <= 2; ++n) {
-        sendButton(logo, GDK_BUTTON_RELEASE, 3, 3);
+        ASSERT_TRUE(clickAt(logo, 3, 3));
         pump(20);
         ASSERT_EQ(windows(), before + n);
         EXPECT_EQ(form().taskbar().buttons().back()->hint(), kMakerHost);
     }
     Gtk::EventBox& link = parentBox("Label1");
-    sendButton(link, GDK_BUTTON_RELEASE, 3, 3);
+    ASSERT_TRUE(clickAt(link, 3, 3));
     pump(20);
     ASSERT_EQ(windows(), before + 3);
     ASSERT_NE(form().LastDetachedWindow, nullptr);
@@ -192,12 +193,12 @@ TEST_F(MakerHostFromTheEnvironment, ContactLogoAndDonationLinkAllUseIt) {
     EXPECT_EQ(lastWindowsAddress(), "http://" + host + "/");
     EXPECT_EQ(form().taskbar().buttons().back()->hint(), host);
 
-    sendButton(parentBox("logofabricante"), GDK_BUTTON_RELEASE, 3, 3);
+    ASSERT_TRUE(clickAt(parentBox("logofabricante"), 3, 3));
     pump(20);
     EXPECT_EQ(lastWindowsAddress(), "http://" + host + "/");
     EXPECT_EQ(parentBox("logofabricante").get_tooltip_text(), host);
 
-    sendButton(parentBox("Label1"), GDK_BUTTON_RELEASE, 3, 3);
+    ASSERT_TRUE(clickAt(parentBox("Label1"), 3, 3));
     pump(20);
     EXPECT_EQ(lastWindowsAddress(), "http://" + host + "/eng/donors.htm");
     EXPECT_EQ(windows(), 3u);

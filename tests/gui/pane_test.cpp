@@ -2,6 +2,8 @@
 #include <sstream>
 
 #include "GuiFixture.h"
+#include "KeyEvents.h"
+#include "PointerEvents.h"
 #include "app/MainWindow.h"
 #include "pane/HistoryFileWriter.h"
 #include "platform/ImageButton.h"
@@ -23,7 +25,12 @@ class Panes : public GuiTest {
         return ss.str();
     }
     void type(int pane, const std::string& text) { form().pane(pane).addressBox().setText(text); }
-    void pressEnter(int pane) { sendKey(form().pane(pane).addressEntry(), GDK_KEY_Return); }
+    // Enter in the pane's address box, through the window's key handling.
+    void pressEnter(int pane) {
+        Gtk::Entry& entry = form().pane(pane).addressEntry();
+        if (!entry.is_focus()) entry.grab_focus();
+        typeKey(form(), GDK_KEY_Return);
+    }
     ImageButton& button(const std::string& name) {
         return *dynamic_cast<ImageButton*>(findWidget(form(), name));
     }
@@ -153,9 +160,9 @@ TEST_F(Panes, ListPicksOnlyWhenClosed) {
     AddressBox& box = form().pane(3).addressBox();
     Gtk::Entry& entry = form().pane(3).addressEntry();
     entry.grab_focus();
-    sendKey(entry, GDK_KEY_Down);
+    typeKey(form(), GDK_KEY_Down);
     EXPECT_TRUE(box.isListOpen()) << "a key other than Enter opens the list";
-    sendKey(entry, GDK_KEY_Down);
+    typeKey(form(), GDK_KEY_Down);
     EXPECT_EQ(box.text(), "beta");
     EXPECT_TRUE(navigationsAfterStart(3).empty()) << "moving through the open list loads nothing";
     pressEnter(3);
@@ -173,7 +180,7 @@ TEST_F(Panes, ListPicksOnlyWhenClosed) {
     box.setText("");
     box.openList();
     box.setText("G");
-    sendKey(entry, GDK_KEY_a);
+    typeKey(form(), GDK_KEY_a);
     EXPECT_TRUE(box.isListOpen());
 }
 
@@ -201,13 +208,13 @@ TEST_F(Panes, ALongListShowsOnlyItsRowsOnShowAndPicksTheRightEntry) {
     EXPECT_GT(rows, 0u);
     EXPECT_LE(rows, 20u) << "the view holds the rows on show, not the history";
     // Far down the list by keys: the field shows the entry at that place.
-    for (int i = 0; i < 3; ++i) sendKey(entry, GDK_KEY_Page_Down);
+    for (int i = 0; i < 3; ++i) typeKey(form(), GDK_KEY_Page_Down);
     const int at = box.selectedIndex();
     EXPECT_GE(at, 20) << "past the first rows on show";
     EXPECT_EQ(box.text(), "http://h" + std::to_string(10000 + at) + ".example/");
     // Typing jumps there; an entry added elsewhere shows up in the open list.
     box.setText("");
-    sendKey(entry, GDK_KEY_h);
+    typeKey(form(), GDK_KEY_h);
     form().history().add("http://a-new-first.example/");
     EXPECT_TRUE(box.isListOpen());
     box.moveSelection(-box.selectedIndex() - 1);
@@ -217,7 +224,7 @@ TEST_F(Panes, ALongListShowsOnlyItsRowsOnShowAndPicksTheRightEntry) {
     Glib::ustring third;
     view->get_model()->children()[2]->get_value(0, third);
     EXPECT_EQ(third.substr(0, 10), "http://h12") << "rows from near entry 3000 are on show";
-    view->row_activated(Gtk::TreePath("2"), *view->get_column(0));
+    ASSERT_TRUE(clickRow(*view, Gtk::TreePath("2"))) << "the row is not on show";
     EXPECT_FALSE(box.isListOpen());
     EXPECT_EQ(navigationsAfterStart(2).back(), third.raw());
 }
@@ -228,14 +235,14 @@ TEST_F(Panes, EmptyHistoryOpensNoList) {
     Gtk::Entry& entry = form().pane(2).addressEntry();
     entry.grab_focus();
     for (guint key : {GDK_KEY_a, GDK_KEY_Down, GDK_KEY_BackSpace}) {
-        sendKey(entry, key);
+        typeKey(form(), key);
         EXPECT_FALSE(box.isListOpen()) << "an empty list opened for key " << key;
     }
     box.openList();
     EXPECT_FALSE(box.isListOpen());
     // With one entry the keys open the list again.
     form().history().add("http://one/");
-    sendKey(entry, GDK_KEY_b);
+    typeKey(form(), GDK_KEY_b);
     EXPECT_TRUE(box.isListOpen());
 }
 
@@ -304,14 +311,11 @@ TEST_F(Panes, ToolbarCommandsReachTheirOwnPane) {
                  {"but4", "Find"}};
     for (const Case& c : cases) {
         browser(4).calls.clear();
-        button(c.button).press();
-        button(c.button).release();
+        ASSERT_TRUE(clickWidget(button(c.button))) << c.button;
         EXPECT_EQ(browser(4).calls, std::vector<std::string>{c.call}) << c.button;
         EXPECT_TRUE(browser(1).calls.empty());
     }
-    button("ho4").release();
-    button("bu4").release();
-    button("di4").release();
+    for (const char* name : {"ho4", "bu4", "di4"}) ASSERT_TRUE(clickWidget(button(name))) << name;
     EXPECT_EQ(navigationsAfterStart(4),
               (std::vector<std::string>{"http://home4/", " http://find/ ", "\\"}));
     EXPECT_TRUE(browser(4).HasFocus()) << "the local disks button gives the browser the focus";
@@ -321,9 +325,9 @@ TEST_F(Panes, ToolbarCommandsReachTheirOwnPane) {
 TEST_F(Panes, RightClickOnAButtonRunsItsCommand) {
     startProgram();
     ImageButton& re = button("re1");
-    sendButton(re, GDK_BUTTON_PRESS, 5, 5, 3);
+    ASSERT_TRUE(pressAt(re, 5, 5, 3));
     EXPECT_TRUE(re.isPressed());
-    sendButton(re, GDK_BUTTON_RELEASE, 5, 5, 3);
+    ASSERT_TRUE(releaseAt(re, 5, 5, 3));
     EXPECT_FALSE(re.isPressed());
     EXPECT_EQ(browser(1).calls, std::vector<std::string>{"Refresh2:3"});
 }

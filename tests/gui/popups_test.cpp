@@ -1,4 +1,5 @@
 #include "GuiFixture.h"
+#include "PointerEvents.h"
 #include "app/AppWindows.h"
 #include "app/MainWindow.h"
 #include "platform/WidgetLookup.h"
@@ -116,14 +117,15 @@ TEST_F(Popups, AWindowClosedWhileItsRequestOpensANewOneKeepsItsBrowserUntilAfter
 
 TEST_F(Popups, SwitchingOffAndOnKeepsTheCountAndBlockerOffLetsAllThrough) {
     ask(browser(1), "http://f/");
-    form().togglePopupBlocker();
+    Gtk::Widget& blockerSwitch = *findWidget(form(), "NoPopup");
+    ASSERT_TRUE(clickWidget(blockerSwitch));
     EXPECT_FALSE(form().NoPopupActive);
     EXPECT_FALSE(counterShown());
     const NewWindowRequest request = ask(browser(1), "http://f2/");
     EXPECT_FALSE(request.cancel);
     EXPECT_EQ(form().detachedWindows().size(), 1u);
     EXPECT_EQ(form().popupBlocker().lines().size(), 1u);
-    form().togglePopupBlocker();
+    ASSERT_TRUE(clickWidget(blockerSwitch));
     EXPECT_TRUE(counterShown());
     EXPECT_EQ(counter().get_text(), "[1 Blocked][view list...]");
     // Screen readers hear the switch's state and the counter's text.
@@ -149,14 +151,14 @@ TEST_F(Popups, DialogRefreshesClearsEvenWithTheBlockerOffAndNavigates) {
 
     // Navigate without a selection: the message, and no window.
     dialogs_.boxes.clear();
-    dynamic_cast<Gtk::Button*>(findWidget(dialog(), "Button3"))->clicked();
+    ASSERT_TRUE(clickWidget(*findWidget(dialog(), "Button3")));
     ASSERT_EQ(dialogs_.boxes.size(), 1u);
     EXPECT_EQ(dialogs_.boxes[0].text, "Please, select an URL from the list.");
     EXPECT_EQ(dialog().lastWindow(), nullptr);
 
     // With a selection: from the 23rd character, typed into a window of the dialog's own.
     dialog().list().get_selection()->select(Gtk::TreePath("1"));
-    dynamic_cast<Gtk::Button*>(findWidget(dialog(), "Button3"))->clicked();
+    ASSERT_TRUE(clickWidget(*findWidget(dialog(), "Button3")));
     DetachedWindow* w = dialog().lastWindow();
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->pane()->addressBox().text(), "http://two/");
@@ -167,7 +169,7 @@ TEST_F(Popups, DialogRefreshesClearsEvenWithTheBlockerOffAndNavigates) {
     EXPECT_FALSE(w->get_skip_taskbar_hint()) << "reachable from the desktop's taskbar";
 
     form().togglePopupBlocker();  // off: the counter is hidden, but clearing still resets it
-    dynamic_cast<Gtk::Button*>(findWidget(dialog(), "Button2"))->clicked();
+    ASSERT_TRUE(clickWidget(*findWidget(dialog(), "Button2")));
     EXPECT_TRUE(form().popupBlocker().lines().empty());
     EXPECT_EQ(dialog().rowCount(), 0u);
     EXPECT_EQ(total(), "Total popups windows blocked: 0");
@@ -175,14 +177,16 @@ TEST_F(Popups, DialogRefreshesClearsEvenWithTheBlockerOffAndNavigates) {
     // Refresh after new blocks shows only the new list.
     form().togglePopupBlocker();
     ask(browser(1), "http://three/");
-    dynamic_cast<Gtk::Button*>(findWidget(dialog(), "Button1"))->clicked();
+    ASSERT_TRUE(clickWidget(*findWidget(dialog(), "Button1")));
     EXPECT_EQ(dialog().rowCount(), 1u);
     dialog().hide();
 }
 
 TEST_F(Popups, CounterClickOpensTheDialogWithoutModality) {
+    ask(browser(3), "http://popup/");
+    ASSERT_TRUE(pumpUntil([&] { return counterShown(); }));
     dialogs_.modalWindows.clear();
-    form().showBlockedPopups();
+    ASSERT_TRUE(clickWidget(*counter().get_parent()));
     pump();
     EXPECT_TRUE(dialog().get_visible());
     EXPECT_FALSE(dialog().get_modal());

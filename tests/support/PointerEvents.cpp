@@ -60,24 +60,72 @@ void dispatchButton(GdkWindow* window, GdkEventType type, int x, int y, guint bu
     dispatch(e);
 }
 
+// Clicks far apart in time, so that two in a row never make a double click.
+guint32 nextTime(guint32 step) {
+    static guint32 time = 1;
+    time += step;
+    return time;
+}
+
+// While a button is held, the X server sends every pointer event to the
+// window that took the press (its implicit grab); so do these.
+GdkWindow* held = nullptr;
+
+// The window under (x, y) of `widget` and the point in its coordinates, or
+// the held window with the point in its coordinates.
+GdkWindow* target(Gtk::Widget& widget, int x, int y, int& wx, int& wy) {
+    Gtk::Widget* top = widget.get_toplevel();
+    if (!top || !top->get_realized() || !widget.get_is_drawable()) return nullptr;
+    int tx = 0, ty = 0;
+    if (!widget.translate_coordinates(*top, x, y, tx, ty)) return nullptr;
+    if (!held) {
+        wx = tx;
+        wy = ty;
+        return innermostAt(top->get_window()->gobj(), wx, wy);
+    }
+    int topX = 0, topY = 0, heldX = 0, heldY = 0;
+    gdk_window_get_origin(top->get_window()->gobj(), &topX, &topY);
+    gdk_window_get_origin(held, &heldX, &heldY);
+    wx = topX + tx - heldX;
+    wy = topY + ty - heldY;
+    return held;
+}
+
 }  // namespace
 
-bool clickAt(Gtk::Widget& widget, int x, int y, guint button) {
-    Gtk::Widget* top = widget.get_toplevel();
-    if (!top || !top->get_realized() || !widget.get_is_drawable()) return false;
-    int tx = 0, ty = 0;
-    if (!widget.translate_coordinates(*top, x, y, tx, ty)) return false;
-    GdkWindow* window = innermostAt(top->get_window()->gobj(), tx, ty);
-    // Clicks far apart in time, so that two in a row never make a double
-    // click.
-    static guint32 time = 1;
-    time += 10000;
+bool pressAt(Gtk::Widget& widget, int x, int y, guint button) {
+    int wx = 0, wy = 0;
+    GdkWindow* window = target(widget, x, y, wx, wy);
+    if (!window) return false;
+    const guint32 time = nextTime(10000);
     // The pointer arrives first: some controls light up what lies under it
     // (a tree's expander arrow) and act only on what is lit.
-    dispatchMotion(window, tx, ty, time - 100);
-    dispatchButton(window, GDK_BUTTON_PRESS, tx, ty, button, time);
-    dispatchButton(window, GDK_BUTTON_RELEASE, tx, ty, button, time + 50);
+    dispatchMotion(window, wx, wy, time - 100);
+    held = GDK_WINDOW(g_object_ref(window));
+    dispatchButton(window, GDK_BUTTON_PRESS, wx, wy, button, time);
     return true;
+}
+
+bool moveTo(Gtk::Widget& widget, int x, int y) {
+    int wx = 0, wy = 0;
+    GdkWindow* window = target(widget, x, y, wx, wy);
+    if (!window) return false;
+    dispatchMotion(window, wx, wy, nextTime(50));
+    return true;
+}
+
+bool releaseAt(Gtk::Widget& widget, int x, int y, guint button) {
+    int wx = 0, wy = 0;
+    GdkWindow* window = target(widget, x, y, wx, wy);
+    if (!window) return false;
+    dispatchButton(window, GDK_BUTTON_RELEASE, wx, wy, button, nextTime(50));
+    if (held) g_object_unref(held);
+    held = nullptr;
+    return true;
+}
+
+bool clickAt(Gtk::Widget& widget, int x, int y, guint button) {
+    return pressAt(widget, x, y, button) && releaseAt(widget, x, y, button);
 }
 
 bool clickWidget(Gtk::Widget& widget, guint button) {

@@ -9,6 +9,14 @@
 
 namespace tp::test {
 
+// The steps of a click or a drag, at (x, y) in `widget`'s coordinates; false
+// when the widget is not on the screen. Between a press and its release every
+// event goes to the window that took the press, as the X server's implicit
+// grab sends them, so a drag may leave the widget it started on.
+bool pressAt(Gtk::Widget& widget, int x, int y, guint button = 1);
+bool moveTo(Gtk::Widget& widget, int x, int y);
+bool releaseAt(Gtk::Widget& widget, int x, int y, guint button = 1);
+
 // Press and release `button` at (x, y) in `widget`'s coordinates; false when
 // the widget is not on the screen there.
 bool clickAt(Gtk::Widget& widget, int x, int y, guint button = 1);
