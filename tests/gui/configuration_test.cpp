@@ -526,6 +526,12 @@ class Organizer : public Configuration {
         ASSERT_TRUE(tree().row_expanded(path));
     }
     void type(const std::string& text) {
+        // The keys go to whatever has the dialog's focus; on a loaded machine the
+        // name editor may not have it yet, and the tree's own search would take them.
+        ASSERT_TRUE(pumpUntil([&] {
+            Gtk::Widget* focus = dialog().get_focus();
+            return focus && dynamic_cast<Gtk::Entry*>(focus) && focus->is_ancestor(tree());
+        })) << "the name editor never took the keyboard";
         for (char c : text) typeKey(dialog(), gdk_unicode_to_keyval(static_cast<guchar>(c)));
         typeKey(dialog(), GDK_KEY_Return);
         pump(20);

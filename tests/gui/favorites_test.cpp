@@ -86,6 +86,8 @@ class Favorites : public GuiTest {
         if (!found) throw std::runtime_error("no such menu item: " + *(path.end() - 1));
         return *found;
     }
+    // The menu's first item, which shows the favorites page to add one.
+    void chooseAddFavorite() { item({"Add to Zeredezu Tetrapane favorites..."}).activate(); }
     void pressFavorites(int pane) {
         auto* button = dynamic_cast<ImageButton*>(findWidget(form(), "fa" + std::to_string(pane)));
         ASSERT_NE(button, nullptr);
@@ -152,6 +154,26 @@ TEST_F(Favorites, AFavoriteOpensInThePaneWhoseButtonOpenedTheMenu) {
     EXPECT_EQ(form().favoriteAddress(), "");
 }
 
+// As the user does it: a click on the pane's button opens the menu, a click on
+// the folder opens its submenu, a click on the favorite loads it in that pane.
+TEST_F(Favorites, ClicksThroughTheMenuOpenTheFavoriteInThatPane) {
+    startProgram();
+    auto* button = dynamic_cast<ImageButton*>(findWidget(form(), "fa3"));
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(clickWidget(*button));
+    ASSERT_TRUE(pumpUntil([&] { return menu().get_mapped(); })) << "the menu did not open";
+    Gtk::MenuItem& folder = item({"Zeredezu Tetrapane favorites"});
+    ASSERT_TRUE(clickWidget(folder));
+    ASSERT_TRUE(pumpUntil([&] { return folder.get_submenu()->get_mapped(); }))
+        << "the submenu did not open";
+    Gtk::MenuItem& bank = item({"Zeredezu Tetrapane favorites", "Bank"});
+    pump(20);
+    ASSERT_TRUE(clickWidget(bank));
+    EXPECT_TRUE(pumpUntil([&] { return !menu().get_mapped(); })) << "the menu stayed open";
+    EXPECT_EQ(navigationsAfterStart(3), std::vector<std::string>{"http://bank.example/"});
+    for (int n : {1, 2, 4}) EXPECT_TRUE(navigationsAfterStart(n).empty()) << n;
+}
+
 TEST_F(Favorites, AFavoriteChosenForADetachedWindowGoesToThatWindowOnly) {
     startProgram();
     // Handles are plain numbers: take them until one equals a pane number, so
@@ -196,7 +218,7 @@ TEST_F(Favorites, AddingShowsTheFavoritesPageFilledFromThePaneOrTheWindow) {
     };
     configuration().selectPage(ConfigurationDialog::HomePages);
     pressFavorites(2);
-    item({"Add to Zeredezu Tetrapane favorites..."}).activate();
+    chooseAddFavorite();
     ASSERT_EQ(dialogs_.modalWindows, std::vector<std::string>{"configuracion"});
     EXPECT_EQ(shown.back(),
               std::make_tuple(2, std::string("Page two"), std::string("http://two.example/page")));
@@ -209,13 +231,13 @@ TEST_F(Favorites, AddingShowsTheFavoritesPageFilledFromThePaneOrTheWindow) {
     configuration().selectPage(ConfigurationDialog::Searchers);
     form().showFavoritesFor(window);
     menu().popdown();
-    item({"Add to Zeredezu Tetrapane favorites..."}).activate();
+    chooseAddFavorite();
     EXPECT_EQ(shown.back(), std::make_tuple(2, std::string("Window page"),
                                             std::string("http://window.example/")));
     WindowTable::remove(window);
 
     // Gone: the fields keep what they had, the dialog still opens.
-    item({"Add to Zeredezu Tetrapane favorites..."}).activate();
+    chooseAddFavorite();
     EXPECT_EQ(dialogs_.modalWindows.size(), 3u);
     EXPECT_EQ(shown.size(), 3u);
     EXPECT_EQ(std::get<1>(shown.back()), "Window page");
@@ -307,7 +329,7 @@ TEST_F(Favorites, DetachedWindowsOpenAndAddFavoritesThroughTheirOwnButton) {
         pump(10);
     };
     pressWindowFavorites(b);
-    item({"Add to Zeredezu Tetrapane favorites..."}).activate();
+    chooseAddFavorite();
     EXPECT_EQ(
         shown,
         (std::vector<std::pair<std::string, std::string>>{{"Doc of b", "http://b.example/doc"}}));

@@ -236,17 +236,7 @@ TEST_F(FourPanes, SearcherBoxesOfferWellKnownEnginesAfterTheHistory) {
     searcher->moveSelection(100);
     EXPECT_EQ(searcher->selectedIndex(), static_cast<int>(2 + engines.size() - 1));
     // The open list follows the history as it changes.
-    Gtk::TreeView* list = nullptr;
-    for (Gtk::Window* w : Gtk::Window::list_toplevels())
-        if (w->get_name() == "ComboBox6List")
-            if (auto* c = dynamic_cast<Gtk::Container*>(w)) {
-                std::function<void(Gtk::Widget&)> find = [&](Gtk::Widget& x) {
-                    if (auto* t = dynamic_cast<Gtk::TreeView*>(&x)) list = t;
-                    if (auto* cc = dynamic_cast<Gtk::Container*>(&x))
-                        for (Gtk::Widget* child : cc->get_children()) find(*child);
-                };
-                find(*c);
-            }
+    Gtk::TreeView* list = openListView("ComboBox6");
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->get_model()->children().size(), 2 + engines.size());
     form().history().add("http://127.0.0.1:9/third");

@@ -195,14 +195,7 @@ TEST_F(Panes, ALongListShowsOnlyItsRowsOnShowAndPicksTheRightEntry) {
     entry.grab_focus();
     box.openList();
     ASSERT_TRUE(box.isListOpen());
-    Gtk::TreeView* view = nullptr;
-    std::function<void(Gtk::Widget&)> look = [&](Gtk::Widget& w) {
-        if (auto* v = dynamic_cast<Gtk::TreeView*>(&w)) view = v;
-        if (auto* c = dynamic_cast<Gtk::Container*>(&w))
-            for (Gtk::Widget* child : c->get_children()) look(*child);
-    };
-    for (Gtk::Window* w : Gtk::Window::list_toplevels())
-        if (w->get_name() == "ComboBox2List") look(*w);
+    Gtk::TreeView* view = openListView("ComboBox2");
     ASSERT_NE(view, nullptr);
     const auto rows = view->get_model()->children().size();
     EXPECT_GT(rows, 0u);

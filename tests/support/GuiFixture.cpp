@@ -1,6 +1,7 @@
 #include "GuiFixture.h"
 
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "app/MainWindow.h"
@@ -130,6 +131,18 @@ void sendMotion(Gtk::Widget& w, int x, int y) {
         e, gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_display_get_default())));
     gtk_widget_event(w.gobj(), e);
     gdk_event_free(e);
+}
+
+Gtk::TreeView* openListView(const std::string& boxName) {
+    Gtk::TreeView* view = nullptr;
+    std::function<void(Gtk::Widget&)> look = [&](Gtk::Widget& w) {
+        if (auto* v = dynamic_cast<Gtk::TreeView*>(&w)) view = v;
+        if (auto* c = dynamic_cast<Gtk::Container*>(&w))
+            for (Gtk::Widget* child : c->get_children()) look(*child);
+    };
+    for (Gtk::Window* w : Gtk::Window::list_toplevels())
+        if (w->get_name() == boxName + "List") look(*w);
+    return view;
 }
 
 }  // namespace tp::test

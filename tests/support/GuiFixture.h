@@ -75,7 +75,13 @@ class GuiTest : public ::testing::Test {
     std::filesystem::path previousFolder_;
 };
 
-// Events fed to a widget as the toolkit would deliver them.
+// The rows of an address box's open list: the tree view in the list window
+// named after the box ("ComboBox2" -> "ComboBox2List"), or null.
+Gtk::TreeView* openListView(const std::string& boxName);
+
+// Events fed straight to one widget, past the toolkit's routing: for the
+// handler-level tests; a test of what the user does uses KeyEvents and
+// PointerEvents.
 void sendKey(Gtk::Widget& w, guint keyval, GdkEventType type = GDK_KEY_PRESS);
 void sendButton(Gtk::Widget& w, GdkEventType type, int x, int y, guint button = 1);
 void sendMotion(Gtk::Widget& w, int x, int y);

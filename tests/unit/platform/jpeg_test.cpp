@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -166,6 +167,10 @@ struct GoodCase {
     EncodeOptions options;
     int channels;
 };
+
+// By its name: the test's listing and its failures show the case, not the raw
+// bytes of the struct.
+void PrintTo(const GoodCase& c, std::ostream* out) { *out << c.name; }
 
 class JpegDecodeGood : public testing::TestWithParam<GoodCase> {};
 
