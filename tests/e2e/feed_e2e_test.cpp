@@ -5,6 +5,7 @@
 
 #include "FeedFile.h"
 #include "GuiFixture.h"
+#include "PointerEvents.h"
 #include "TestHttpServer.h"
 #include "app/MainWindow.h"
 #include "browser/WebKitBrowser.h"
@@ -59,7 +60,7 @@ TEST_F(RealFeed, BannerBarAndStartupWindowLoadTheirPages) {
     // page has loaded it follows the window's address, as every button does.
 
     EXPECT_TRUE(form().pane(2).announcementBar().get_visible());
-    sendButton(form().pane(2).announcementBar(), GDK_BUTTON_RELEASE, 5, 5);
+    ASSERT_TRUE(clickAt(form().pane(2).announcementBar(), 5, 5));
     ASSERT_EQ(form().detachedWindows().size(), 2u);
     DetachedWindow* opened = form().LastDetachedWindow;
     EXPECT_EQ(form().taskbar().buttons().back()->hint(), "Read this");

@@ -2,6 +2,7 @@
 #include <fstream>
 
 #include "GuiFixture.h"
+#include "KeyEvents.h"
 #include "PagePointer.h"
 #include "Pointer.h"
 #include "PointerEvents.h"
@@ -80,7 +81,8 @@ class RealPane : public GuiTest {
 TEST_F(RealPane, TypedBareHostLoadsAndTheBoxShowsTheFullAddress) {
     const std::string bare = "127.0.0.1:" + std::to_string(server.port()) + "/page.html";
     pane(2).addressBox().setText(bare);
-    sendKey(pane(2).addressEntry(), GDK_KEY_Return);
+    pane(2).addressEntry().grab_focus();
+    typeKey(form(), GDK_KEY_Return);
     ASSERT_TRUE(pumpUntil([&] { return pane(2).addressBox().text() == "http://" + bare; }, 20000))
         << pane(2).addressBox().text();
     EXPECT_EQ(form().history().entries(), std::vector<std::string>{bare}) << "recorded as typed";

@@ -325,7 +325,8 @@ TEST_F(Detached, TypedAddressGoesToTheSharedHistoryAndTheFile) {
     Pane& p = *window(h).pane();
     const std::string startPage = form().settings().startPages[0];
     p.addressBox().setText(startPage);
-    sendKey(p.addressEntry(), GDK_KEY_Return);
+    p.addressEntry().grab_focus();
+    typeKey(window(h), GDK_KEY_Return);
     EXPECT_TRUE(form().history().history().containsNoCase(startPage))
         << "a detached window records the start page too";
     form().history().finishSaving();
@@ -350,7 +351,7 @@ TEST_F(Detached, ImageButtonsAreNamedPushButtonsAndWorkFromTheKeyboard) {
     }
     auto& reload = *dynamic_cast<ImageButton*>(findWidget(form(), "re2"));
     reload.grab_focus();
-    sendKey(reload, GDK_KEY_space);
+    typeKey(form(), GDK_KEY_space);
     EXPECT_EQ(browser(2).calls.back(), "Refresh2:3");
 }
 

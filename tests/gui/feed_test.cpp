@@ -86,7 +86,7 @@ TEST_F(FeedTest, BarInPaneTwoBannerInPaneOneAndTheStartupWindow) {
 
     // The bar's click opens its address in one more window each time, labelled with its text.
     for (std::size_t n = 1; n <= 2; ++n) {
-        sendButton(form().pane(2).announcementBar(), GDK_BUTTON_RELEASE, 5, 5);
+        ASSERT_TRUE(clickAt(form().pane(2).announcementBar(), 5, 5));
         pump(20);
         ASSERT_EQ(windows(), 1 + n);
         EXPECT_EQ(form().taskbar().buttons().back()->hint(), "Pane <b>two</b>");

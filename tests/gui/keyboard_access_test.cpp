@@ -9,6 +9,7 @@
 
 #include "GuiFixture.h"
 #include "KeyEvents.h"
+#include "PointerEvents.h"
 #include "app/MainMenu.h"
 #include "app/MainWindow.h"
 #include "app/PaneArea.h"
@@ -448,8 +449,7 @@ TEST_F(KeyboardAccess, TheZoomLevelShowsInTheStatusStripAndAClickResetsIt) {
     typeKey(form(), GDK_KEY_minus, kCtrl);
     EXPECT_EQ(p.zoomLabel().get_text(), "91%");
     EXPECT_FALSE(form().pane(1).zoomIndicator().get_visible()) << "only the pane zoomed";
-    sendButton(p.zoomIndicator(), GDK_BUTTON_PRESS, 3, 3);
-    sendButton(p.zoomIndicator(), GDK_BUTTON_RELEASE, 3, 3);
+    ASSERT_TRUE(clickAt(p.zoomIndicator(), 3, 3));
     EXPECT_EQ(browser(2).calls.back(), "Zoom:" + std::to_string(int(ZoomStep::Reset)));
     EXPECT_FALSE(p.zoomIndicator().get_visible());
 }

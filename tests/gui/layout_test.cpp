@@ -1,4 +1,5 @@
 #include "GuiFixture.h"
+#include "PointerEvents.h"
 #include "app/MainWindow.h"
 #include "app/PaneArea.h"
 #include "platform/ImageButton.h"
@@ -45,11 +46,11 @@ TEST_F(Layout, StartsWithTheStarInTheMiddle) {
 TEST_F(Layout, DraggingTheStarMovesAllFourPanes) {
     startWithPaneArea(1000, 500);
     Gtk::Widget& star = form().star();
-    sendButton(star, GDK_BUTTON_PRESS, 40, 45);
+    ASSERT_TRUE(pressAt(star, 40, 45));
     EXPECT_TRUE(form().Dragging);
     EXPECT_TRUE(form().starPressed());
-    sendMotion(star, 40 - 250, 45 + 50);  // grab point moves 250 left, 50 down
-    sendButton(star, GDK_BUTTON_RELEASE, 40 - 250, 45 + 50);
+    ASSERT_TRUE(moveTo(star, 40 - 250, 45 + 50));  // grab point moves 250 left, 50 down
+    ASSERT_TRUE(releaseAt(star, 40 - 250, 45 + 50));
     EXPECT_FALSE(form().Dragging);
     EXPECT_FALSE(form().starPressed());
     EXPECT_EQ(form().CenterX, 250);
@@ -175,15 +176,14 @@ TEST_F(Layout, ResizeWhileMaximisedKeepsThePaneFilling) {
 TEST_F(Layout, ButtonsMoveDownWhilePressed) {
     startWithPaneArea(1000, 500);
     ImageButton& b = button("bt4");
-    b.press();
+    ASSERT_TRUE(pressAt(b, 3, 3));
     EXPECT_TRUE(b.isPressed());
     EXPECT_EQ(form().ViewState, 1234) << "nothing happens before the release";
-    b.release();
+    ASSERT_TRUE(releaseAt(b, 3, 3));
     EXPECT_FALSE(b.isPressed());
     EXPECT_EQ(form().ViewState, 4);
     // Any mouse button runs the command.
-    sendButton(button("bt1234"), GDK_BUTTON_PRESS, 3, 3, 3);
-    sendButton(button("bt1234"), GDK_BUTTON_RELEASE, 3, 3, 3);
+    ASSERT_TRUE(clickAt(button("bt1234"), 3, 3, 3));
     EXPECT_EQ(form().ViewState, 1234);
 }
 

@@ -345,7 +345,7 @@ TEST_F(Panes, SearchWithoutASearchPageAsks) {
 TEST_F(Panes, EditMenuActsOnThePaneWhoseButtonOpenedIt) {
     startProgram();
     browser(1).GrabFocus();
-    button("ed3").release();
+    ASSERT_TRUE(clickWidget(button("ed3")));
     EXPECT_EQ(form().editTarget(), 3);
     form().editMenu().popdown();
     auto* paste = dynamic_cast<Gtk::MenuItem*>(findWidget(form().editMenu(), "Pegar1"));
