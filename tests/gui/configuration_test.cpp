@@ -593,10 +593,15 @@ TEST_F(Organizer, AddedFavoriteIsWhatDeleteAndRenameActOn) {
         ASSERT_TRUE(fs::exists(root() / "Shop.url"));
         expectTreeMatchesDisk();
         // A click on the row that is already selected changes nothing.
+        // (It may open the name editor, as a click on a selected row does;
+        // Escape leaves it.)
         clickNode(node("Shop"));
+        pump(300);
         if (page().editing()) typeKey(dialog(), GDK_KEY_Escape);
+        pump(50);
+        EXPECT_EQ(page().currentItemPath(), (root() / "Shop.url").string());
         press("Button16");  // Rename
-        ASSERT_TRUE(page().editing());
+        ASSERT_TRUE(pumpUntil([&] { return page().editing(); }));
         type("Store");
         EXPECT_TRUE(fs::exists(root() / "Store.url"));
         EXPECT_FALSE(fs::exists(root() / "Shop.url"));

@@ -117,7 +117,7 @@ TEST_F(Popups, AWindowClosedWhileItsRequestOpensANewOneKeepsItsBrowserUntilAfter
 TEST_F(Popups, SwitchingOffAndOnKeepsTheCountAndBlockerOffLetsAllThrough) {
     ask(browser(1), "http://f/");
     form().togglePopupBlocker();
-    EXPECT_FALSE(form().NoPopupActive);
+    EXPECT_FALSE(form().popupBlockerOn());
     EXPECT_FALSE(counterShown());
     const NewWindowRequest request = ask(browser(1), "http://f2/");
     EXPECT_FALSE(request.cancel);
