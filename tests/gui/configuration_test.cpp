@@ -488,6 +488,15 @@ class Organizer : public Configuration {
         ASSERT_TRUE(clickRow(tree(), tree().get_model()->get_path(it)));
         pump(20);
     }
+    void clickPicture(const Gtk::TreeModel::iterator& it) {
+        Gdk::Rectangle cell;
+        tree().get_cell_area(tree().get_model()->get_path(it), *tree().get_column(0), cell);
+        int x = 0, y = 0;
+        tree().convert_bin_window_to_widget_coords(cell.get_x() + 4,
+                                                   cell.get_y() + cell.get_height() / 2, x, y);
+        ASSERT_TRUE(clickAt(tree(), x, y));
+        pump(20);
+    }
     void press(const char* button) {
         ASSERT_TRUE(clickWidget(widget<Gtk::Button>(dialog(), button)));
         pump(20);
@@ -593,12 +602,10 @@ TEST_F(Organizer, AddedFavoriteIsWhatDeleteAndRenameActOn) {
         ASSERT_TRUE(fs::exists(root() / "Shop.url"));
         expectTreeMatchesDisk();
         // A click on the row that is already selected changes nothing.
-        // (It may open the name editor, as a click on a selected row does;
-        // Escape leaves it.)
-        clickNode(node("Shop"));
-        pump(300);
-        if (page().editing()) typeKey(dialog(), GDK_KEY_Escape);
-        pump(50);
+        // (On its picture: a click on a selected row's name opens the name
+        // editor.)
+        clickPicture(node("Shop"));
+        EXPECT_FALSE(page().editing());
         EXPECT_EQ(page().currentItemPath(), (root() / "Shop.url").string());
         press("Button16");  // Rename
         ASSERT_TRUE(pumpUntil([&] { return page().editing(); }));
