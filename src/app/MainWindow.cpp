@@ -251,7 +251,6 @@ void MainWindow::onCreate() {
     CenterY = centredStarEdge(placement_.height - kTopBarHeight, kStarHeight) + kStarHeight / 2;
 
     settings_ = readMainSettings(file, paths_.defaultStartPage());
-    NoPopupActive = settings_.noPopupActive;
     // The pages go first: their engines load them while the rest of the
     // start-up runs, instead of after it.
     for (int n = 1; n <= 4; ++n) pane(n).browser().Navigate(settings_.startPages[n - 1]);
@@ -335,8 +334,8 @@ void MainWindow::onClose() {
 
 void MainWindow::showPopupBlockerState() {
     if (auto* sw = dynamic_cast<ImageButton*>(findWidget(topBar_, "NoPopup")))
-        sw->setPicture(NoPopupActive ? "NoPopupON" : "NoPopupOFF");
-    blockedCounterBox_.set_visible(NoPopupActive);
+        sw->setPicture(popupBlockerOn() ? "NoPopupON" : "NoPopupOFF");
+    blockedCounterBox_.set_visible(popupBlockerOn());
     nameBlockerControls();
 }
 

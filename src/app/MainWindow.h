@@ -85,7 +85,9 @@ class MainWindow : public Gtk::Window, public PaneHost, public DetachedWindowHos
     bool Dragging = false;
     int DragStartX = 0, DragStartY = 0;
     bool IgnoreNextPress = false;
-    bool NoPopupActive = false;
+    // Whether the popup blocker is on: the settings' value, which the
+    // switch changes and the closing writes, so the two never part.
+    bool popupBlockerOn() const { return settings_.noPopupActive; }
 
     // The popup blocker (MainWindowPopups.cpp): the switch, the counter label
     // and its blink, the blocked list, and every new-window request of the

@@ -83,7 +83,7 @@ void MainWindow::onNewWindow(BrowserControl& asking, const NavigationRecord& rec
     request.cancel = false;
     request.host = nullptr;
     const WindowRequest asked{request.url, request.userGesture};
-    if (popupBlocker_.decide(NoPopupActive, asked, record, localNow()) ==
+    if (popupBlocker_.decide(popupBlockerOn(), asked, record, localNow()) ==
         PopupBlocker::Outcome::Blocked) {
         // A blocked request opens no window at all: a copy of the asking page
         // in a new window would only ask again from there.
@@ -132,7 +132,7 @@ void MainWindow::showCounterOpaque(bool opaque) {
 }
 
 void MainWindow::togglePopupBlocker() {
-    NoPopupActive = !NoPopupActive;
+    settings_.noPopupActive = !settings_.noPopupActive;
     showPopupBlockerState();
 }
 
@@ -151,7 +151,7 @@ void MainWindow::clearBlockedList() {
 void MainWindow::nameBlockerControls() {
     if (Gtk::Widget* sw = findWidget(topBar_, "NoPopup"))
         if (AtkObject* a = gtk_widget_get_accessible(sw->gobj()))
-            atk_object_set_name(a, NoPopupActive ? "Popup blocker: on" : "Popup blocker: off");
+            atk_object_set_name(a, popupBlockerOn() ? "Popup blocker: on" : "Popup blocker: off");
     if (AtkObject* a = gtk_widget_get_accessible(GTK_WIDGET(blockedCounterBox_.gobj())))
         atk_object_set_name(a, blockedCounter_.get_text().c_str());
 }

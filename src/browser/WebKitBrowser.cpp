@@ -424,6 +424,17 @@ void prepareWebEngine() {
     // same. Without GL the engine's frames are plain image surfaces that the
     // toolkit paints again on every expose. A GDK_GL the user set wins.
     g_setenv("GDK_GL", "disable", FALSE);
+    // The engine then says at every start that it has no hardware
+    // acceleration, as a warning. That is the choice made here, not a
+    // fault: the one line is left out; every other warning goes on as usual.
+    g_log_set_handler(
+        nullptr, G_LOG_LEVEL_WARNING,
+        [](const gchar* domain, GLogLevelFlags level, const gchar* message, gpointer) {
+            if (g_str_has_prefix(message, "Disabled hardware acceleration because GTK failed"))
+                return;
+            g_log_default_handler(domain, level, message, nullptr);
+        },
+        nullptr);
 }
 
 void configureWebEngine() { sharedContext(); }

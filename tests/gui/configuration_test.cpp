@@ -509,6 +509,15 @@ class Organizer : public Configuration {
         ASSERT_TRUE(clickRow(tree(), tree().get_model()->get_path(it)));
         pump(20);
     }
+    void clickPicture(const Gtk::TreeModel::iterator& it) {
+        Gdk::Rectangle cell;
+        tree().get_cell_area(tree().get_model()->get_path(it), *tree().get_column(0), cell);
+        int x = 0, y = 0;
+        tree().convert_bin_window_to_widget_coords(cell.get_x() + 4,
+                                                   cell.get_y() + cell.get_height() / 2, x, y);
+        ASSERT_TRUE(clickAt(tree(), x, y));
+        pump(20);
+    }
     void press(const char* button) {
         ASSERT_TRUE(clickWidget(widget<Gtk::Button>(dialog(), button)));
         pump(20);
@@ -620,10 +629,13 @@ TEST_F(Organizer, AddedFavoriteIsWhatDeleteAndRenameActOn) {
         ASSERT_TRUE(fs::exists(root() / "Shop.url"));
         expectTreeMatchesDisk();
         // A click on the row that is already selected changes nothing.
-        clickNode(node("Shop"));
-        if (page().editing()) typeKey(dialog(), GDK_KEY_Escape);
+        // (On its picture: a click on a selected row's name opens the name
+        // editor.)
+        clickPicture(node("Shop"));
+        EXPECT_FALSE(page().editing());
+        EXPECT_EQ(page().currentItemPath(), (root() / "Shop.url").string());
         press("Button16");  // Rename
-        ASSERT_TRUE(page().editing());
+        ASSERT_TRUE(pumpUntil([&] { return page().editing(); }));
         type("Store");
         EXPECT_TRUE(fs::exists(root() / "Store.url"));
         EXPECT_FALSE(fs::exists(root() / "Shop.url"));

@@ -119,7 +119,7 @@ TEST_F(Popups, SwitchingOffAndOnKeepsTheCountAndBlockerOffLetsAllThrough) {
     ask(browser(1), "http://f/");
     Gtk::Widget& blockerSwitch = *findWidget(form(), "NoPopup");
     ASSERT_TRUE(clickWidget(blockerSwitch));
-    EXPECT_FALSE(form().NoPopupActive);
+    EXPECT_FALSE(form().popupBlockerOn());
     EXPECT_FALSE(counterShown());
     const NewWindowRequest request = ask(browser(1), "http://f2/");
     EXPECT_FALSE(request.cancel);

@@ -1,4 +1,5 @@
 #include "GuiFixture.h"
+#include "PointerEvents.h"
 #include "app/MainWindow.h"
 #include "app/Settings.h"
 #include "pane/Pane.h"
@@ -26,7 +27,7 @@ TEST_F(Startup, WithoutSettingsFileUsesTheDefaults) {
     startProgram();
     const std::string D = programFolder() + "/data/ini-en.html";
     EXPECT_TRUE(form().maximizeRequested());
-    EXPECT_TRUE(form().NoPopupActive);
+    EXPECT_TRUE(form().popupBlockerOn());
     EXPECT_TRUE(std::filesystem::is_directory(programFolder() + "/data"));
     for (int n = 1; n <= 4; ++n) {
         EXPECT_EQ(browser(n).navigations, std::vector<std::string>{D}) << "pane " << n;
@@ -46,7 +47,7 @@ TEST_F(Startup, ReadsAFullSettingsFile) {
         "URLinicio4=http://four/\nURLBuscador2=http://search/?q=\n");
     startProgram();
     EXPECT_FALSE(form().maximizeRequested());
-    EXPECT_FALSE(form().NoPopupActive);
+    EXPECT_FALSE(form().popupBlockerOn());
     EXPECT_TRUE(dialogs_.modalWindows.empty()) << "no help window once it has been seen";
     const std::vector<std::string> expected{"http://one/", programFolder() + "/data/ini-en.html",
                                             "http://three/", "http://four/"};
@@ -181,6 +182,27 @@ TEST_F(Startup, AtMostTwentyStartupWindowsOpen) {
               "start-up. The list is kept as it is.");
     closeMainWindow();
     EXPECT_EQ(readStartupPages(ProfileFile(settingsFile())).size(), 5000u);
+}
+
+// The user's choice on the popup switch is what the closing stores, either
+// way round, so the next start keeps it.
+TEST_F(Startup, ThePopupSwitchClickedSurvivesTheClose) {
+    for (const bool onAtStart : {true, false}) {
+        SCOPED_TRACE(onAtStart ? "on at start" : "off at start");
+        writeSettings(std::string("[Form1]\nMostrarVentanaAyuda=0\nWindowState=0\nNoPopUp=") +
+                      (onAtStart ? "1" : "0") + "\n");
+        startProgram();
+        Gtk::Widget* toggle = findWidget(form(), "NoPopup");
+        ASSERT_NE(toggle, nullptr);
+        ASSERT_TRUE(pumpUntil([&] { return toggle->get_allocated_width() > 1; }));
+        ASSERT_TRUE(clickWidget(*toggle));
+        pump(20);
+        EXPECT_EQ(form().popupBlockerOn(), !onAtStart);
+        closeMainWindow();
+        EXPECT_EQ(ProfileFile(settingsFile()).readBool("Form1", "NoPopUp", onAtStart), !onAtStart);
+        app_.reset();
+        pump(10);
+    }
 }
 
 TEST_F(Startup, DamagedSettingsFilesGiveDefaults) {
